@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+// Error codes EvalError reports; 0 means the value is valid.
+inline constexpr int GRESKA_DIJELJENJE = 1;  // divisor exactly zero, of either sign
+inline constexpr int GRESKA_KORIJEN = 2;     // square root of a negative number
+inline constexpr int GRESKA_LOGARITAM = 3;   // log, log10 or log2 of a number <= 0
+inline constexpr int GRESKA_ARKUS = 4;       // asin or acos outside [-1, 1]
+inline constexpr int GRESKA_NEMA_IZRAZA = 5;  // Eval without a successfully parsed text
+
+// Parses and evaluates expressions in the one variable x. fparser runs them,
+// but only as nested calls of functions registered here: its own operators
+// and functions give wrong values, corrupt memory or depart from the
+// semantics the search needs, so it never sees them.
+class Evaluator {
+ public:
+  // Registers the functions with a fresh fparser instance; done once, Parse
+  // may then be called any number of times.
+  Evaluator();
+  ~Evaluator();
+  Evaluator(const Evaluator&) = delete;
+  Evaluator& operator=(const Evaluator&) = delete;
+
+  // Parses `tekst`; -1 on success, otherwise the position of the fault.
+  int Parse(const std::string& tekst);
+  // Value of the parsed expression at x; 0 after an error.
+  double Eval(double x);
+  // 0, or the code of the first error of the last Eval.
+  int EvalError() const;
+
+ private:
+  struct Stanje;
+  Stanje* stanje;  // owned: fparser, the translator and the call text
+  int greska = 0;
+  bool parsirano = false;
+};

@@ -1,0 +1,64 @@
+#include "evolution/evolucija.h"
+
+#include <algorithm>
+
+#include "evolution/krizanje.h"
+#include "evolution/populacija.h"
+#include "nagibar/program.h"
+#include "nagibar/stanje.h"
+#include "platform/generator.h"
+#include "platform/sat.h"
+#include "report/ispis.h"
+
+namespace {
+
+// The run ends once the overall best is below this.
+constexpr double CILJ = 1e-6;
+// Minutes without improvement after which the run ends.
+constexpr double MAKS_STAGNACIJA = 0.16;
+// Minutes a run may last.
+constexpr double MAKS_TRAJANJE = 0.66;
+// The population's best must be below this fraction of the overall best.
+constexpr double OMJER_POBOLJSANJA = 0.99;
+// Minutes between redraws when nothing improves.
+constexpr double PERIOD_ISPISA = 1.0 / 60;
+
+}  // namespace
+
+Jedinka* Korak(Populacija& populacija) {
+  std::vector<Jedinka**> odabrani = populacija.Odaberi3();
+  std::stable_sort(odabrani.begin(), odabrani.end(), cmpJedPtrPtr());
+  delete *odabrani[2];
+  *odabrani[2] = nullptr;
+  Jedinka* dijete = (rnd() % 2 != 0) ? Krizaj(*odabrani[0], *odabrani[1])
+                                     : Krizaj(*odabrani[1], *odabrani[0]);
+  *odabrani[2] = dijete;
+  dijete->Mutiraj();
+  return populacija.best();
+}
+
+void Evolucija(Jedinka*& najbolja) {
+  Populacija populacija;
+  PocetnoVrijeme = sat();
+  double vrijemePoboljsanja = sat();
+  double vrijemeIspisa = sat();
+  if (najbolja->dobrota < CILJ) return;
+  for (;;) {
+    ProvjeriPrekid();
+    if (!(ProsloVrijeme(vrijemePoboljsanja) < MAKS_STAGNACIJA)) return;
+    if (!(ProsloVrijeme(PocetnoVrijeme) < MAKS_TRAJANJE)) return;
+
+    Jedinka* b = Korak(populacija);
+    if (b->dobrota / najbolja->dobrota < OMJER_POBOLJSANJA) {
+      delete najbolja;
+      najbolja = new Jedinka(b);
+      Ispisi(najbolja);
+      MeduRezultati.push_back(new Jedinka(b));
+      if (najbolja->dobrota < CILJ) return;
+      vrijemePoboljsanja = sat();
+    } else if (ProsloVrijeme(vrijemeIspisa) > PERIOD_ISPISA) {
+      Ispisi(najbolja);
+      vrijemeIspisa = sat();
+    }
+  }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "tree/cvor.h"
+
+// One candidate formula: an expression tree and its fitness (lower is better).
+class Jedinka {
+ public:
+  // A random tree of depth at most 12, scored at once.
+  Jedinka();
+  // A deep copy that takes the fitness over without evaluating.
+  explicit Jedinka(const Jedinka* izvor);
+  // Takes the given tree over and scores it.
+  explicit Jedinka(Cvor* stablo);
+  ~Jedinka();
+  Jedinka(const Jedinka&) = delete;
+  Jedinka& operator=(const Jedinka&) = delete;
+
+  // The tree in evaluator form.
+  std::string ToStr() const;
+  // The tree in gnuplot form.
+  std::string ToGnu() const;
+  // Scores the tree against uzorak and stores the result in dobrota.
+  void nadiDobrotu();
+  // With probability 0.05, rebuilds everything below one random node.
+  void Mutiraj();
+
+  Cvor* korijen = nullptr;
+  double dobrota = 0;
+};

@@ -1,0 +1,35 @@
+#include "evolution/krizanje.h"
+
+#include "tree/odabir.h"
+
+namespace {
+
+// Mutation happens when the draw is at most this.
+constexpr double VJEROJATNOST_MUTACIJE = 0.05;
+
+}  // namespace
+
+Jedinka* Krizaj(const Jedinka* a, const Jedinka* b) {
+  Jedinka* dijete = new Jedinka(a);
+  int dR = 0;
+  int dD = 0;
+  Cvor* R = SlucajniCvor(dijete->korijen, MAKS_DUBINA, dR);
+  Cvor* D = SlucajniCvor(b->korijen, MAKS_DUBINA - dR, dD);
+  R->vrsta = D->vrsta;
+  R->obrisiDjecu();
+  R->djeca.reserve(D->djeca.size());
+  for (const Cvor* c : D->djeca) R->djeca.push_back(new Cvor(c));
+  dijete->nadiDobrotu();
+  return dijete;
+}
+
+void Jedinka::Mutiraj() {
+  if (rnd01() > VJEROJATNOST_MUTACIJE) return;
+  int d = 0;
+  Cvor* P = SlucajniCvor(korijen, MAKS_DUBINA, d);
+  for (Cvor*& dijete : P->djeca) {
+    delete dijete;
+    dijete = rndStablo(MAKS_DUBINA - 1 - d);
+  }
+  nadiDobrotu();
+}

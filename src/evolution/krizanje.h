@@ -1,0 +1,7 @@
+#pragma once
+
+#include "evolution/jedinka.h"
+
+// A copy of `a` in which a random subtree is replaced by a copy of a random
+// subtree of `b` that fits the depth bound; evaluated. Neither parent changes.
+Jedinka* Krizaj(const Jedinka* a, const Jedinka* b);

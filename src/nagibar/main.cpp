@@ -1,0 +1,3 @@
+#include "nagibar/program.h"
+
+int main() { return Pokreni(); }

@@ -1,0 +1,67 @@
+#include "nagibar/program.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "evolution/evolucija.h"
+#include "evolution/jedinka.h"
+#include "input/ulaz.h"
+#include "nagibar/stanje.h"
+#include "platform/generator.h"
+#include "platform/konzola.h"
+#include "platform/prekid.h"
+#include "report/izlaz.h"
+#include "tree/vrsta_cvora.h"
+
+namespace {
+
+// Column of the title lines.
+constexpr int STUPAC_NASLOVA = 20;
+
+// Set once operatori and uzorak are complete: from then on an interrupt has
+// something to show.
+bool ulazProcitan = false;
+// Set once the final output has begun: an interrupt then changes nothing.
+bool izlazZapocet = false;
+
+}  // namespace
+
+void Init() {
+  posijaj(static_cast<unsigned int>(std::time(nullptr)));
+  postaviPrekid(prekid);
+  napuniTabliceVrsta();
+  clrscr();
+  gotoxy(STUPAC_NASLOVA, 1);
+  ispisiTekst("Nagibar funkcija");
+  gotoxy(STUPAC_NASLOVA, 3);
+  ispisiTekst("Trazi formulu derivacije zadane funkcije");
+  gotoxy(STUPAC_NASLOVA, 4);
+  ispisiTekst("genetskim programiranjem nad stablima izraza");
+}
+
+void prekid(int) { prekidZatrazen = 1; }
+
+void ProvjeriPrekid() {
+  if (!prekidZatrazen || izlazZapocet) return;
+  if (!ulazProcitan) std::exit(1);
+  izlazZapocet = true;
+  Jedinka* j = MeduRezultati.empty() ? new Jedinka() : MeduRezultati.back();
+  Izlaz(j);
+  std::exit(1);
+}
+
+int Pokreni() {
+  Init();
+  Ulaz();
+  ProvjeriPrekid();
+  ulazProcitan = true;
+  Jedinka* najbolja = new Jedinka();
+  for (pokretanje = 0; pokretanje < BROJ_POKRETANJA; ++pokretanje) {
+    ProvjeriPrekid();
+    Evolucija(najbolja);
+  }
+  ProvjeriPrekid();
+  izlazZapocet = true;
+  Izlaz(najbolja);
+  return 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <csignal>
+
+// Set when an interrupt has come, read by the program at points where its
+// data are complete. A handler does nothing else: stdio and the heap are not
+// async-signal-safe.
+extern volatile std::sig_atomic_t prekidZatrazen;
+
+// Installs `rukovatelj` as the handler of SIGINT.
+void postaviPrekid(void (*rukovatelj)(int));

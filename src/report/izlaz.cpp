@@ -1,0 +1,57 @@
+#include "report/izlaz.h"
+
+#include <cstdio>
+
+#include "evolution/jedinka.h"
+#include "nagibar/stanje.h"
+#include "platform/konzola.h"
+
+namespace {
+
+// Says in one line that a result file could not be written; the program goes on.
+void javiGresku(const char* ime) {
+  ispisi("Datoteku %s nije moguce zapisati!\n", ime);
+}
+
+// Writes beside the final name and renames when complete, so that a file
+// from an earlier run is replaced whole and never left half-written.
+std::FILE* otvori(const char* privremeno) { return std::fopen(privremeno, "w"); }
+
+void zatvori(std::FILE* f, const char* privremeno, const char* ime) {
+  bool ok = std::ferror(f) == 0;
+  ok = std::fclose(f) == 0 && ok;
+  if (ok && std::rename(privremeno, ime) == 0) return;
+  std::remove(privremeno);
+  javiGresku(ime);
+}
+
+void zapisiZaGnuplot() {
+  std::FILE* f = otvori("ZaGnuplot.novi");
+  if (!f) return javiGresku("ZaGnuplot");
+  std::size_t n = MeduRezultati.size();
+  for (std::size_t k = 1; k <= n; ++k) {
+    const Jedinka* j = MeduRezultati[k - 1];
+    std::fprintf(f, "plot \"uzorak\", %s\n", j->ToGnu().c_str());
+    std::fprintf(f, "pause -1 \" medurezultat %zu/%zu dobrota = %lf \" \n\n", k, n, j->dobrota);
+  }
+  zatvori(f, "ZaGnuplot.novi", "ZaGnuplot");
+}
+
+void zapisiUzorak() {
+  std::FILE* f = otvori("uzorak.novi");
+  if (!f) return javiGresku("uzorak");
+  for (const Tocka& t : uzorak) std::fprintf(f, "%lf %lf\n", t.x, t.y);
+  zatvori(f, "uzorak.novi", "uzorak");
+}
+
+}  // namespace
+
+void Izlaz(const Jedinka* j) {
+  gotoxy(1, 17);
+  ispisiTekst("Gotovo! Najbolja nadena funkcija:");
+  gotoxy(1, 18);
+  ispisiTekst(j->ToStr());
+  ispisiTekst("\n");
+  zapisiZaGnuplot();
+  zapisiUzorak();
+}

@@ -1,0 +1,136 @@
+#include "evaluator/evaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Case {
+  const char* text;
+  double x;
+  double (*expected)(double);  // value at x; ignored when an error is expected
+  int error;
+};
+
+// Each row is a place where the installed fparser, given the text with its own
+// operators, is wrong, unsafe or departs from what the search relies on.
+const Case CASES[] = {
+    // Wrong values: fparser fuses sin and cos of the same argument.
+    {"sin(x)*cos(x)", 1, [](double x) { return std::sin(x) * std::cos(x); }, 0},
+    {"2*sin(x)*cos(x)", 1, [](double x) { return 2 * std::sin(x) * std::cos(x); }, 0},
+    {"cos(x)-sin(x)", 1, [](double x) { return std::cos(x) - std::sin(x); }, 0},
+    {"sin(x)+cos(x)+1", 1, [](double x) { return std::sin(x) + std::cos(x) + 1; }, 0},
+    {"(sin(x))+(cos(x))", 0.3, [](double x) { return std::sin(x) + std::cos(x); }, 0},
+    // Powers of powers overrun fparser's eval stack.
+    {"((x)^(x))^(2)", 1.5, [](double x) { return std::pow(std::pow(x, x), 2.0); }, 0},
+    {"(x^x)^0", 1.5, [](double) { return 1.0; }, 0},
+    {"((x)^(x))^(3.1e-29)", 1.5, [](double x) { return std::pow(std::pow(x, x), 3.1e-29); }, 0},
+    // ^ is std::pow and never an error.
+    {"(-8)^(1/3)", 0, [](double) { return NaN; }, 0},
+    {"x^2.5", -2, [](double) { return NaN; }, 0},
+    {"x^1.3", -2, [](double) { return NaN; }, 0},
+    {"x^3", -2, [](double) { return -8.0; }, 0},
+    {"0^-1", 0, [](double) { return HUGE_VAL; }, 0},
+    {"x^(-1)", -0.0, [](double) { return -HUGE_VAL; }, 0},
+    // Division: an exact zero divisor of either sign is error 1, NaN is a value.
+    {"1/x", 0.0, nullptr, GRESKA_DIJELJENJE},
+    {"1/x", -0.0, nullptr, GRESKA_DIJELJENJE},
+    {"1/0", 5, nullptr, GRESKA_DIJELJENJE},
+    {"(x)/(x)", 0, nullptr, GRESKA_DIJELJENJE},
+    {"1+1/x", 0, nullptr, GRESKA_DIJELJENJE},
+    {"1/x", NaN, [](double) { return NaN; }, 0},
+    {"1/x", 1e-320, [](double x) { return 1 / x; }, 0},
+    // No folding of x-x: infinity minus infinity stays NaN.
+    {"(exp(x))-(exp(x))", 1000, [](double) { return NaN; }, 0},
+    {"exp(x)", 1000, [](double) { return HUGE_VAL; }, 0},
+    // Logarithms: an argument <= 0 is error 3, NaN is a value.
+    {"log(x)", 0, nullptr, GRESKA_LOGARITAM},
+    {"log(x)", -1, nullptr, GRESKA_LOGARITAM},
+    {"log(x)", NaN, [](double) { return NaN; }, 0},
+    {"log(x)", 2, [](double x) { return std::log(x); }, 0},
+    {"log10(x)", 0, nullptr, GRESKA_LOGARITAM},
+    {"log2(x)", -3, nullptr, GRESKA_LOGARITAM},
+    {"log10(x)+log2(x)", 8, [](double x) { return std::log10(x) + std::log2(x); }, 0},
+    // The functions only f(x) uses.
+    {"sqrt(x)", -1, nullptr, GRESKA_KORIJEN},
+    {"sqrt(x)", -0.0, [](double) { return -0.0; }, 0},
+    {"sqrt(x)", NaN, [](double) { return NaN; }, 0},
+    {"asin(x)", 2, nullptr, GRESKA_ARKUS},
+    {"acos(x)", -1.5, nullptr, GRESKA_ARKUS},
+    {"asin(x)+acos(x)", 1, [](double x) { return std::asin(x) + std::acos(x); }, 0},
+    {"asin(x)", NaN, [](double) { return NaN; }, 0},
+    {"tan(x)*atan(x)", 0.7, [](double x) { return std::tan(x) * std::atan(x); }, 0},
+    {"sinh(x)-cosh(x)/tanh(x)", 0.7,
+     [](double x) { return std::sinh(x) - std::cosh(x) / std::tanh(x); }, 0},
+    {"abs(x)", -2.5, [](double) { return 2.5; }, 0},
+    // The first error of an evaluation is the one reported.
+    {"log(x)+1/x", 0, nullptr, GRESKA_LOGARITAM},
+    {"1/x+log(x)", 0, nullptr, GRESKA_DIJELJENJE},
+    {"sqrt(x-1)*asin(x-1)", -2, nullptr, GRESKA_KORIJEN},
+    // Constants reach the evaluation exactly as strtod reads them.
+    {"-2.718282", 0, [](double) { return -std::strtod("2.718282", nullptr); }, 0},
+    {"99.999999", 0, [](double) { return std::strtod("99.999999", nullptr); }, 0},
+    {"3.1e-29", 0, [](double) { return std::strtod("3.1e-29", nullptr); }, 0},
+    {"3.1e+29", 0, [](double) { return std::strtod("3.1e+29", nullptr); }, 0},
+    {"(x)+(-2.000000)", 0.1, [](double x) { return x + -2.0; }, 0},
+    {"1e400", 0, [](double) { return HUGE_VAL; }, 0},
+};
+
+TEST(EvaluatorSemantics, EveryCaseGivesItsValueAndError) {
+  Evaluator e;
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(testing::Message() << c.text << " at x = " << c.x);
+    ASSERT_EQ(e.Parse(c.text), -1);
+    const double v = e.Eval(c.x);
+    EXPECT_EQ(e.EvalError(), c.error);
+    if (c.error != 0) {
+      EXPECT_EQ(v, 0.0);
+      continue;
+    }
+    // Through a volatile so that the compiler cannot fold the expected value
+    // with its own, possibly differently rounded, mathematics.
+    volatile double runtimeX = c.x;
+    const double expected = c.expected(runtimeX);
+    if (std::isnan(expected))
+      EXPECT_TRUE(std::isnan(v)) << v;
+    else
+      EXPECT_EQ(v, expected);
+  }
+}
+
+TEST(EvaluatorErrors, ASuccessfulEvalClearsThePreviousError) {
+  Evaluator e;
+  ASSERT_EQ(e.Parse("(x)/(x-1)"), -1);
+  EXPECT_EQ(e.Eval(1), 0.0);
+  EXPECT_EQ(e.EvalError(), GRESKA_DIJELJENJE);
+  EXPECT_EQ(e.Eval(3), 1.5);
+  EXPECT_EQ(e.EvalError(), 0);
+}
+
+TEST(EvaluatorErrors, EvalAfterARejectedTextIsAnError) {
+  Evaluator e;
+  ASSERT_EQ(e.Parse("x"), -1);
+  ASSERT_GE(e.Parse("x+"), 0);
+  EXPECT_EQ(e.Eval(2), 0.0);
+  EXPECT_EQ(e.EvalError(), GRESKA_NEMA_IZRAZA);
+  ASSERT_EQ(e.Parse("x*x"), -1);
+  EXPECT_EQ(e.Eval(3), 9.0);
+  EXPECT_EQ(e.EvalError(), 0);
+}
+
+TEST(EvaluatorErrors, InstancesDoNotShareTheirErrors) {
+  Evaluator a, b;
+  ASSERT_EQ(a.Parse("log(x)"), -1);
+  ASSERT_EQ(b.Parse("log(x)"), -1);
+  a.Eval(0);
+  EXPECT_EQ(b.Eval(1), 0.0);
+  EXPECT_EQ(a.EvalError(), GRESKA_LOGARITAM);
+  EXPECT_EQ(b.EvalError(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+#include "evolution/evolucija.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "evolution/jedinka.h"
+#include "evolution/populacija.h"
+#include "nagibar/stanje.h"
+#include "podrska/podrska.h"
+
+namespace {
+
+constexpr int DRAW_HIGH = 2000000000;  // rnd01 about 0.93: no mutation
+constexpr double SEKUNDA = TIKOVA_U_SEKUNDI;
+
+int brojIspisa(const std::string& zapis) {
+  int n = 0;
+  for (std::size_t p = zapis.find("Kazna:"); p != std::string::npos; p = zapis.find("Kazna:", p + 1)) ++n;
+  return n;
+}
+
+class EvolucijaTest : public NagibarTest {
+ protected:
+  void TearDown() override {
+    delete najbolja;
+    NagibarTest::TearDown();
+  }
+  // One sample point that no tree of "+" over constants in [-100, 100) gets
+  // within 100 of: every candidate scores exactly 1e4.
+  void bezPoboljsanja() {
+    omoguci({"+"});
+    uzorak = {Tocka(0, 1e6, 0)};
+    najbolja = new Jedinka(x());
+    ASSERT_EQ(najbolja->dobrota, 1e4);
+  }
+
+  Jedinka* najbolja = nullptr;
+};
+
+TEST_F(EvolucijaTest, OverallBestBelowTargetEndsTheRunBeforeAnyStep) {
+  omoguci({"+"});
+  najbolja = new Jedinka(x());  // empty sample: dobrota 0
+  Jedinka* prije = najbolja;
+  lazniSat.skripta = {5, 6, 7};
+  Evolucija(najbolja);
+  EXPECT_EQ(najbolja, prije);
+  EXPECT_EQ(PocetnoVrijeme, 5);
+  EXPECT_EQ(lazniSat.brojCitanja, 3);
+  EXPECT_TRUE(konzola.zapis.empty());
+  EXPECT_TRUE(MeduRezultati.empty());
+}
+
+TEST_F(EvolucijaTest, ImprovementReachingTheTargetEndsTheRunAndLaterRuns) {
+  omoguci({"*"});
+  uzorak = {Tocka(0, 0, 0)};  // any product with an x in it scores 0
+  najbolja = new Jedinka(k("5.000000"));
+  lazniSat.korakPoCitanju = 0.01 * SEKUNDA;
+  Evolucija(najbolja);
+  ASSERT_EQ(MeduRezultati.size(), 1u);
+  EXPECT_EQ(najbolja->dobrota, 0.0);
+  EXPECT_NE(MeduRezultati[0], najbolja);
+  EXPECT_EQ(MeduRezultati[0]->ToStr(), najbolja->ToStr());
+  EXPECT_EQ(brojIspisa(konzola.zapis), 1);
+
+  konzola.zapis.clear();
+  long citanja = lazniSat.brojCitanja;
+  Evolucija(najbolja);
+  EXPECT_EQ(MeduRezultati.size(), 1u);
+  EXPECT_TRUE(konzola.zapis.empty());
+  EXPECT_EQ(lazniSat.brojCitanja, citanja + 3);
+}
+
+TEST_F(EvolucijaTest, RunWithoutImprovementEndsAfterTheStagnationLimit) {
+  bezPoboljsanja();
+  Jedinka* prije = najbolja;
+  lazniSat.korakPoCitanju = 0.05 * SEKUNDA;
+  Evolucija(najbolja);
+  EXPECT_EQ(najbolja, prije);
+  EXPECT_TRUE(MeduRezultati.empty());
+  double sekunde = lazniSat.vrijeme / SEKUNDA;
+  EXPECT_GE(sekunde, 9.6);
+  EXPECT_LT(sekunde, 9.9);
+  // Redrawn only when more than a second has passed since the last redraw.
+  EXPECT_GE(brojIspisa(konzola.zapis), 8);
+  EXPECT_LE(brojIspisa(konzola.zapis), 9);
+}
+
+TEST_F(EvolucijaTest, RunEndsAtTheRunTimeLimit) {
+  bezPoboljsanja();
+  // The stagnation timer reads 35 s, so only the run-time limit can end the run.
+  lazniSat.skripta = {0, 35 * SEKUNDA, 0};
+  lazniSat.korakPoCitanju = 0.05 * SEKUNDA;
+  Evolucija(najbolja);
+  double sekunde = lazniSat.vrijeme / SEKUNDA;
+  EXPECT_GE(sekunde, 39.6);
+  EXPECT_LT(sekunde, 39.9);
+}
+
+TEST_F(EvolucijaTest, RatioOfExactlyPointNineNineIsNoImprovement) {
+  bezPoboljsanja();
+  double d = 1e4 / 0.99;
+  while (1e4 / d < 0.99) d = std::nextafter(d, 0.0);
+  while (1e4 / d > 0.99) d = std::nextafter(d, 1e300);
+  ASSERT_EQ(1e4 / d, 0.99);
+  najbolja->dobrota = d;
+  lazniSat.korakPoCitanju = 0.05 * SEKUNDA;
+  Evolucija(najbolja);
+  EXPECT_TRUE(MeduRezultati.empty());
+  EXPECT_EQ(najbolja->dobrota, d);
+  EXPECT_LT(lazniSat.vrijeme / SEKUNDA, 9.9) << "the stagnation timer was not reset";
+
+  double vece = std::nextafter(d, 1e300);
+  while (!(1e4 / vece < 0.99)) vece = std::nextafter(vece, 1e300);
+  najbolja->dobrota = vece;
+  lazniSat.vrijeme = 0;
+  Evolucija(najbolja);
+  ASSERT_EQ(MeduRezultati.size(), 1u);
+  EXPECT_EQ(najbolja->dobrota, 1e4);
+  EXPECT_EQ(MeduRezultati[0]->dobrota, 1e4);
+}
+
+class KorakTest : public NagibarTest {
+ protected:
+  void SetUp() override {
+    NagibarTest::SetUp();
+    omoguci({"sin", "cos"});
+    populacija = new Populacija();
+  }
+  void TearDown() override {
+    delete populacija;
+    NagibarTest::TearDown();
+  }
+  // Puts a one-operator tree with a chosen fitness into a slot.
+  void postavi(int slot, const char* ime, double dobrota) {
+    delete populacija->jedinke[slot];
+    Jedinka* j = new Jedinka(op(ime, {x()}));
+    j->dobrota = dobrota;
+    populacija->jedinke[slot] = j;
+  }
+  std::set<Jedinka*> osim(int slot) {
+    std::set<Jedinka*> s(populacija->jedinke.begin(), populacija->jedinke.end());
+    s.erase(populacija->jedinke[slot]);
+    return s;
+  }
+  // Slots 0, 1, 2 drawn; parent order; child copies its first parent
+  // unchanged (an x replaced by an x); no mutation.
+  void skriptiraj(int redoslijed) { generator.dodaj({0, 1, 2, redoslijed, 0, 0, DRAW_HIGH}); }
+  std::set<Jedinka*> nakon() { return {populacija->jedinke.begin(), populacija->jedinke.end()}; }
+  bool sadrzi(const std::set<Jedinka*>& a, const std::set<Jedinka*>& b) {
+    for (Jedinka* j : a)
+      if (!b.count(j)) return false;
+    return true;
+  }
+  bool imaDijete(const char* tekst) {
+    for (Jedinka* j : populacija->jedinke)
+      if (j->ToStr() == tekst) return true;
+    return false;
+  }
+
+  Populacija* populacija;
+};
+
+TEST_F(KorakTest, ThreeEqualMembersLoseTheThirdDrawn) {
+  for (int i = 0; i < 70; ++i) populacija->jedinke[i]->dobrota = 100 + i;
+  postavi(0, "sin", 1);
+  postavi(1, "cos", 1);
+  postavi(2, "sin", 1);
+  std::set<Jedinka*> ostali = osim(2);
+  skriptiraj(1);  // odd: the first ranked is the first parent
+  Korak(*populacija);
+  EXPECT_TRUE(sadrzi(ostali, nakon()));
+  EXPECT_EQ(populacija->jedinke.size(), 70u);
+  EXPECT_TRUE(generator.skripta.empty());
+}
+
+TEST_F(KorakTest, ParentOrderFollowsTheParityOfOneDraw) {
+  for (int redoslijed : {1, 2}) {
+    for (int i = 0; i < 70; ++i) populacija->jedinke[i]->dobrota = 100 + i;
+    postavi(0, "sin", 7);
+    postavi(1, "cos", 7);
+    postavi(2, "cos", 9);
+    skriptiraj(redoslijed);
+    Korak(*populacija);
+    // The child is scored against an empty sample: 0, the best of all.
+    EXPECT_EQ(populacija->jedinke[0]->ToStr(), redoslijed % 2 ? "sin(x)" : "cos(x)");
+    EXPECT_EQ(populacija->jedinke[0]->dobrota, 0.0);
+    // Slots are sorted now; put fresh members back for the next round.
+    delete populacija;
+    populacija = new Populacija();
+  }
+}
+
+TEST_F(KorakTest, OfTwoEqualWorstTheLaterDrawnIsReplaced) {
+  for (int i = 0; i < 70; ++i) populacija->jedinke[i]->dobrota = 100 + i;
+  postavi(0, "sin", 5);
+  postavi(1, "cos", 5);
+  postavi(2, "sin", 1);
+  std::set<Jedinka*> ostali = osim(1);
+  skriptiraj(1);
+  Korak(*populacija);
+  EXPECT_TRUE(sadrzi(ostali, nakon()));
+  EXPECT_TRUE(imaDijete("sin(x)"));
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include "evolution/krizanje.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "nagibar/stanje.h"
+#include "platform/generator.h"
+#include "podrska/podrska.h"
+
+namespace {
+
+constexpr int DRAW_HIGH = 2000000000;  // rnd01 about 0.93: no mutation
+constexpr int DRAW_LOW = 0;            // rnd01 = 0: mutation; a variable in rndKonst
+
+int visina(const Cvor* n) {
+  int h = 0;
+  for (const Cvor* c : n->djeca) h = std::max(h, 1 + visina(c));
+  return h;
+}
+
+class Krizanje : public NagibarTest {
+ protected:
+  void SetUp() override {
+    NagibarTest::SetUp();
+    postaviUzorak({0.5, 1, 2}, [](double v) { return 3 * v; });
+  }
+  // sin applied n times to x.
+  Cvor* lanac(int n) { return n == 0 ? x() : op("sin", {lanac(n - 1)}); }
+};
+
+TEST_F(Krizanje, ReceiverAtTheRootTakesTheWholeDonorSubtree) {
+  Jedinka a(op("+", {x(), x()}));
+  Jedinka b(op("*", {k("2.000000"), op("sin", {x()})}));
+  // child: 3 nodes, k = 2 is the root; donor: 4 nodes, k = 2 is sin(x).
+  generator.dodaj({2, 2});
+  Jedinka* dijete = Krizaj(&a, &b);
+  EXPECT_EQ(dijete->ToStr(), "sin(x)");
+  EXPECT_DOUBLE_EQ(dijete->dobrota, 0.0 + std::pow(1.5 - std::sin(0.5), 2) + std::pow(3 - std::sin(1), 2) +
+                                        std::pow(6 - std::sin(2), 2));
+  delete dijete;
+}
+
+TEST_F(Krizanje, ReceiverAtDepthTwelveTakesOnlyADonorTerminal) {
+  Jedinka a(lanac(12));
+  Jedinka b(op("+", {op("sin", {k("5.000000")}), x()}));
+  // child: post-order starts with the x at depth 12; donor limit 0: the
+  // terminals 5.000000 and x, draw 0 picks the constant.
+  generator.dodaj({0, 0});
+  Jedinka* dijete = Krizaj(&a, &b);
+  EXPECT_EQ(visina(dijete->korijen), 12);
+  std::string ocekivano = "5.000000";
+  for (int i = 0; i < 12; ++i) ocekivano = "sin(" + ocekivano + ")";
+  EXPECT_EQ(dijete->ToStr(), ocekivano);
+  delete dijete;
+}
+
+TEST_F(Krizanje, ParentsAreLeftUntouchedAndTheChildOwnsItsNodes) {
+  Jedinka* a = new Jedinka(op("-", {x(), op("cos", {x()})}));
+  Jedinka* b = new Jedinka(op("/", {op("exp", {x()}), k("3.000000")}));
+  std::string aStr = a->ToStr(), bStr = b->ToStr();
+  double aDob = a->dobrota, bDob = b->dobrota;
+  generator.dodaj({1, 3});  // the x under cos gets a copy of all of b
+  Jedinka* dijete = Krizaj(a, b);
+  EXPECT_EQ(dijete->ToStr(), "(x)-(cos((exp(x))/(3.000000)))");
+  EXPECT_EQ(a->ToStr(), aStr);
+  EXPECT_EQ(b->ToStr(), bStr);
+  EXPECT_EQ(a->dobrota, aDob);
+  EXPECT_EQ(b->dobrota, bDob);
+  delete a;
+  delete b;
+  EXPECT_EQ(dijete->ToStr(), "(x)-(cos((exp(x))/(3.000000)))");
+  delete dijete;
+}
+
+TEST_F(Krizanje, CrossingAnIndividualWithItselfIsAllowed) {
+  Jedinka a(op("+", {x(), op("sin", {x()})}));
+  generator.dodaj({0, 3});  // first x receives a copy of the whole tree
+  Jedinka* dijete = Krizaj(&a, &a);
+  EXPECT_EQ(dijete->ToStr(), "((x)+(sin(x)))+(sin(x))");
+  EXPECT_EQ(a.ToStr(), "(x)+(sin(x))");
+  delete dijete;
+}
+
+TEST_F(Krizanje, MutationAboveFivePercentChangesNothingAndDoesNotEvaluate) {
+  omoguci({"+"});
+  Jedinka j(op("+", {x(), x()}));
+  double prije = j.dobrota;
+  uzorak.clear();  // an evaluation would now give 0
+  generator.dodaj({DRAW_HIGH});
+  j.Mutiraj();
+  EXPECT_EQ(j.ToStr(), "(x)+(x)");
+  EXPECT_EQ(j.dobrota, prije);
+  EXPECT_EQ(generator.brojVucenja, 1);
+}
+
+TEST_F(Krizanje, MutationAtDepthElevenRebuildsChildrenAsTerminals) {
+  omoguci({"+"});
+  Cvor* dno = op("+", {x(), x()});
+  Cvor* stablo = dno;
+  for (int i = 0; i < 11; ++i) stablo = op("sin", {stablo});
+  Jedinka j(stablo);
+  // mutate; post-order: x, x, "+" (k = 2, depth 11); each child rndStablo(0):
+  // parity draw, then a terminal (full: one rndKonst; grow: its own draw first).
+  generator.dodaj({DRAW_LOW, 2, 1, DRAW_HIGH, 0, 2, DRAW_HIGH, DRAW_LOW, 777});
+  j.Mutiraj();
+  std::string ocekivano = "(-100.000000)+(x)";
+  for (int i = 0; i < 11; ++i) ocekivano = "sin(" + ocekivano + ")";
+  EXPECT_EQ(j.ToStr(), ocekivano);
+  EXPECT_EQ(generator.skripta.size(), 1u) << "exactly eight draws";
+}
+
+TEST_F(Krizanje, MutatingATerminalKeepsTheTreeAndRescores) {
+  omoguci({"+"});
+  Jedinka j(x());
+  uzorak.clear();
+  generator.dodaj({DRAW_LOW, 0});
+  j.Mutiraj();
+  EXPECT_EQ(j.ToStr(), "x");
+  EXPECT_EQ(j.dobrota, 0.0) << "scored again against the changed sample";
+}
+
+TEST_F(Krizanje, RandomCrossoversAndMutationsKeepTheDepthBound) {
+  omoguci({"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"});
+  std::vector<Jedinka*> pop;
+  for (int i = 0; i < 20; ++i) pop.push_back(new Jedinka());
+  for (int korak = 0; korak < 1500; ++korak) {
+    int i = rnd() % 20, j = rnd() % 20, z = rnd() % 20;
+    Jedinka* dijete = Krizaj(pop[i], pop[j]);
+    for (int m = 0; m < 3; ++m) dijete->Mutiraj();
+    ASSERT_LE(visina(dijete->korijen), MAKS_DUBINA);
+    delete pop[z];
+    pop[z] = dijete;
+  }
+  for (Jedinka* p : pop) delete p;
+}
+
+}  // namespace

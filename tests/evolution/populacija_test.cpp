@@ -1,0 +1,94 @@
+#include "evolution/populacija.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "nagibar/stanje.h"
+#include "podrska/podrska.h"
+
+namespace {
+
+class Populacije : public NagibarTest {
+ protected:
+  void SetUp() override {
+    NagibarTest::SetUp();
+    omoguci({"+", "*", "sin"});
+    postaviUzorak({0.25, 0.5, 0.75}, [](double v) { return std::cos(v); });
+  }
+};
+
+TEST_F(Populacije, NewPopulationHasSeventyDistinctScoredMembers) {
+  Populacija p;
+  ASSERT_EQ(p.jedinke.size(), 70u);
+  std::set<Jedinka*> razliciti(p.jedinke.begin(), p.jedinke.end());
+  EXPECT_EQ(razliciti.size(), 70u);
+  for (Jedinka* j : p.jedinke) {
+    ASSERT_NE(j->korijen, nullptr);
+    Jedinka ponovo(new Cvor(j->korijen));
+    EXPECT_EQ(j->dobrota, ponovo.dobrota);
+  }
+}
+
+TEST_F(Populacije, Odaberi3RedrawsARepeatedSlotAndLeavesTheMembersAlone) {
+  Populacija p;
+  std::vector<Jedinka*> prije = p.jedinke;
+  generator.dodaj({5, 5, 75, 145, 6, 69, 777});
+  std::vector<Jedinka**> odabrani = p.Odaberi3();
+  ASSERT_EQ(odabrani.size(), 3u);
+  EXPECT_EQ(odabrani[0], &p.jedinke[5]);
+  EXPECT_EQ(odabrani[1], &p.jedinke[6]);
+  EXPECT_EQ(odabrani[2], &p.jedinke[69]);
+  EXPECT_EQ(generator.skripta.size(), 1u) << "three redraws, then 6 and 69";
+  EXPECT_EQ(p.jedinke, prije);
+}
+
+TEST_F(Populacije, Odaberi3NeverReturnsTheSameSlotTwice) {
+  Populacija p;
+  std::vector<int> brojPoMjestu(70, 0);
+  for (int i = 0; i < 3000; ++i) {
+    std::vector<Jedinka**> o = p.Odaberi3();
+    ASSERT_NE(o[0], o[1]);
+    ASSERT_NE(o[0], o[2]);
+    ASSERT_NE(o[1], o[2]);
+    for (Jedinka** s : o) ++brojPoMjestu[s - p.jedinke.data()];
+  }
+  for (int b : brojPoMjestu) EXPECT_GT(b, 60) << "every slot is drawn";
+}
+
+TEST_F(Populacije, BestSortsAscendingAndReturnsTheFirst) {
+  Populacija p;
+  Jedinka* b = p.best();
+  EXPECT_EQ(b, p.jedinke[0]);
+  for (std::size_t i = 1; i < p.jedinke.size(); ++i)
+    EXPECT_LE(p.jedinke[i - 1]->dobrota, p.jedinke[i]->dobrota);
+}
+
+TEST_F(Populacije, NotANumberRanksAfterEveryNumber) {
+  Populacija p;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (std::size_t i = 0; i < p.jedinke.size(); ++i)
+    p.jedinke[i]->dobrota = (i % 3 == 0) ? nan : static_cast<double>((i * 37) % 11);
+  Jedinka* b = p.best();
+  EXPECT_EQ(b->dobrota, 0.0);
+  std::size_t i = 0;
+  for (; i < p.jedinke.size() && !std::isnan(p.jedinke[i]->dobrota); ++i) {
+    if (i > 0) {
+      EXPECT_LE(p.jedinke[i - 1]->dobrota, p.jedinke[i]->dobrota);
+    }
+  }
+  EXPECT_EQ(i, 70u - 24u);
+  for (; i < p.jedinke.size(); ++i) EXPECT_TRUE(std::isnan(p.jedinke[i]->dobrota));
+
+  Jedinka* a = p.jedinke[0];
+  Jedinka* n = p.jedinke[69];
+  EXPECT_TRUE(cmpJedPtr()(a, n));
+  EXPECT_FALSE(cmpJedPtr()(n, a));
+  EXPECT_FALSE(cmpJedPtr()(n, n));
+  EXPECT_TRUE(cmpJedPtrPtr()(&p.jedinke[0], &p.jedinke[69]));
+  EXPECT_FALSE(cmpJedPtrPtr()(&p.jedinke[69], &p.jedinke[0]));
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "podrska/podrska.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "evolution/jedinka.h"
+#include "nagibar/stanje.h"
+#include "tree/vrsta_cvora.h"
+
+int SkriptiraniGenerator::sljedeci() {
+  ++brojVucenja;
+  if (!skripta.empty()) {
+    int r = skripta.front();
+    skripta.pop_front();
+    return r;
+  }
+  stanje = stanje * 6364136223846793005ULL + 1442695040888963407ULL;
+  return static_cast<int>((stanje >> 33) & 0x7fffffff);
+}
+
+void NagibarTest::SetUp() {
+  sviOperatori.clear();
+  operatori.clear();
+  konstante.clear();
+  napuniTabliceVrsta();
+  uzorak.clear();
+  for (Jedinka* j : MeduRezultati) delete j;
+  MeduRezultati.clear();
+  Amplituda = 0;
+  GornjaGranica = DonjaGranica = 0;
+  PocetnoVrijeme = 0;
+  pokretanje = 0;
+  postaviGenerator(&generator);
+  postaviSat(&lazniSat);
+  postaviKonzolu(&konzola);
+}
+
+void NagibarTest::TearDown() {
+  for (Jedinka* j : MeduRezultati) delete j;
+  MeduRezultati.clear();
+  postaviGenerator(nullptr);
+  postaviSat(nullptr);
+  postaviKonzolu(nullptr);
+}
+
+void NagibarTest::omoguci(std::initializer_list<const char*> imena) {
+  for (const char* ime : imena)
+    for (const VrstaCvora& v : sviOperatori)
+      if (v.naziv == ime) operatori.push_back(v);
+}
+
+Cvor* NagibarTest::op(const char* ime, std::initializer_list<Cvor*> djeca) {
+  Cvor* n = new Cvor();
+  for (VrstaCvora& v : sviOperatori)
+    if (v.naziv == ime) n->vrsta = &v;
+  n->djeca = djeca;
+  return n;
+}
+
+Cvor* NagibarTest::x() {
+  Cvor* n = new Cvor();
+  n->vrsta = &konstante[0];
+  return n;
+}
+
+Cvor* NagibarTest::k(const char* tekst) {
+  konstante.emplace_back("K", tekst, tekst, 0);
+  Cvor* n = new Cvor();
+  n->vrsta = &konstante.back();
+  return n;
+}
+
+void KonzolaNaStderr::pisi(std::string_view tekst) {
+  fwrite(tekst.data(), 1, tekst.size(), stderr);
+  fflush(stderr);
+}
+
+void NagibarTest::uzorakPostavi(const std::vector<double>& xs, std::function<double(double)> f) {
+  uzorak.clear();
+  for (double x : xs) uzorak.emplace_back(x, f(x), 0);
+}
+
+PrivremeniDirektorij::PrivremeniDirektorij() {
+  std::string predlozak = (std::filesystem::temp_directory_path() / "nagibar-XXXXXX").string();
+  put = mkdtemp(predlozak.data());
+  prijasnji = std::filesystem::current_path().string();
+  std::filesystem::current_path(put);
+}
+
+PrivremeniDirektorij::~PrivremeniDirektorij() {
+  std::filesystem::current_path(prijasnji);
+  std::error_code ec;
+  std::filesystem::remove_all(put, ec);
+}
+
+void PrivremeniDirektorij::zapisi(const std::string& ime, const std::string& sadrzaj) const {
+  std::ofstream(put + "/" + ime) << sadrzaj;
+}
+
+std::string PrivremeniDirektorij::procitaj(const std::string& ime) const {
+  std::ifstream f(put + "/" + ime);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+bool PrivremeniDirektorij::postoji(const std::string& ime) const {
+  return std::filesystem::exists(put + "/" + ime);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/generator.h"
+#include "platform/konzola.h"
+#include "platform/sat.h"
+#include "tree/cvor.h"
+
+// Hands out a scripted list of draws; once it runs out it falls back to a
+// fixed linear congruential sequence, so that long runs stay deterministic.
+class SkriptiraniGenerator final : public Generator {
+ public:
+  explicit SkriptiraniGenerator(std::initializer_list<int> draws = {}) : skripta(draws) {}
+  int sljedeci() override;
+  void dodaj(std::initializer_list<int> draws) { skripta.insert(skripta.end(), draws); }
+
+  std::deque<int> skripta;
+  unsigned long long stanje = 12345;
+  long brojVucenja = 0;
+};
+
+// A clock advanced by hand, and optionally by a fixed amount at every reading.
+class LazniSat final : public Sat {
+ public:
+  double citaj() override {
+    ++brojCitanja;
+    if (!skripta.empty()) {
+      double s = skripta.front();
+      skripta.pop_front();
+      return s;
+    }
+    double t = vrijeme;
+    vrijeme += korakPoCitanju;
+    return t;
+  }
+  void pomakniSekunde(double s) { vrijeme += s * TIKOVA_U_SEKUNDI; }
+
+  // Readings handed out first, as they stand; then the running time.
+  std::deque<double> skripta;
+  double vrijeme = 0;
+  double korakPoCitanju = 0;
+  long brojCitanja = 0;
+};
+
+// Collects every byte written to the screen.
+class HvatacKonzole final : public Konzola {
+ public:
+  void pisi(std::string_view tekst) override { zapis.append(tekst); }
+  std::string zapis;
+};
+
+// Writes the screen to standard error, where death tests can match it.
+class KonzolaNaStderr final : public Konzola {
+ public:
+  void pisi(std::string_view tekst) override;
+};
+
+// Resets the program-wide state, installs the fakes and builds the kind tables.
+// Operators are enabled by name (e.g. {"+", "sin"}).
+class NagibarTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  void omoguci(std::initializer_list<const char*> imena);
+  // Tree builders: an enabled-or-not operator by name, the variable, a constant text.
+  Cvor* op(const char* ime, std::initializer_list<Cvor*> djeca);
+  Cvor* x();
+  Cvor* k(const char* tekst);
+  // Fills uzorak with (x, f(x)) for the given abscissae.
+  template <typename F>
+  void postaviUzorak(const std::vector<double>& xs, F f) {
+    uzorakPostavi(xs, [&](double x) { return f(x); });
+  }
+
+  SkriptiraniGenerator generator;
+  LazniSat lazniSat;
+  HvatacKonzole konzola;
+
+ private:
+  void uzorakPostavi(const std::vector<double>& xs, std::function<double(double)> f);
+};
+
+// Runs a test body in a fresh temporary directory that is removed afterwards.
+class PrivremeniDirektorij {
+ public:
+  PrivremeniDirektorij();
+  ~PrivremeniDirektorij();
+  void zapisi(const std::string& ime, const std::string& sadrzaj) const;
+  std::string procitaj(const std::string& ime) const;
+  bool postoji(const std::string& ime) const;
+
+  std::string put;
+  std::string prijasnji;
+};

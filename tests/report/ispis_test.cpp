@@ -1,0 +1,60 @@
+#include "report/ispis.h"
+
+#include <gtest/gtest.h>
+
+#include "evolution/jedinka.h"
+#include "nagibar/stanje.h"
+#include "podrska/podrska.h"
+
+namespace {
+
+class IspisTest : public NagibarTest {
+ protected:
+  void SetUp() override {
+    NagibarTest::SetUp();
+    for (int i = 0; i < 100; ++i) uzorak.emplace_back(i, 0, 0);
+    Amplituda = 4;
+  }
+  std::string nacrtaj(double dobrota) {
+    Jedinka j(x());
+    j.dobrota = dobrota;
+    konzola.zapis.clear();
+    Ispisi(&j);
+    return konzola.zapis;
+  }
+};
+
+TEST_F(IspisTest, ProsloVrijemeIsMinutesAtTheClockRate) {
+  lazniSat.vrijeme = 90 * TIKOVA_U_SEKUNDI;
+  EXPECT_DOUBLE_EQ(ProsloVrijeme(0), 1.5);
+  lazniSat.vrijeme = 12.3 * TIKOVA_U_SEKUNDI;
+  EXPECT_DOUBLE_EQ(ProsloVrijeme(0.3 * TIKOVA_U_SEKUNDI), 0.2);
+  EXPECT_EQ(lazniSat.brojCitanja, 2);
+}
+
+TEST_F(IspisTest, DrawsTheSixRowsByteForByte) {
+  lazniSat.vrijeme = 12.3 * TIKOVA_U_SEKUNDI;
+  pokretanje = 0;
+  std::string ocekivano =
+      "\x1b[10;1HTrazim... (za prijevremeni prekid pritisnite Ctrl+Break)"
+      "\x1b[11;1HKazna:\x1b[11;32H      100.00000"
+      "\x1b[12;1HProsjecno odstupanje:\x1b[12;32H        1.00000"
+      "\x1b[13;1HProsjecno relativno odstupanje:\x1b[13;32H       25.00000%"
+      "\x1b[14;1HTrajanje izvodenja:\x1b[14;32H             12s / 40"
+      "\x1b[15;1HPokretanje:\x1b[15;32H              1  / 8";
+  EXPECT_EQ(nacrtaj(100), ocekivano);
+}
+
+TEST_F(IspisTest, ZeroFitnessAndTheLastRun) {
+  PocetnoVrijeme = 5 * TIKOVA_U_SEKUNDI;
+  lazniSat.vrijeme = 44.6 * TIKOVA_U_SEKUNDI;
+  pokretanje = 7;
+  std::string s = nacrtaj(0);
+  EXPECT_NE(s.find("\x1b[11;32H        0.00000\x1b"), std::string::npos);
+  EXPECT_NE(s.find("\x1b[12;32H        0.00000\x1b"), std::string::npos);
+  EXPECT_NE(s.find("\x1b[13;32H        0.00000%\x1b"), std::string::npos);
+  EXPECT_NE(s.find("\x1b[14;32H             40s / 40\x1b"), std::string::npos);
+  EXPECT_EQ(s.substr(s.size() - 20), "              8  / 8");
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include "tree/cvor.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "podrska/podrska.h"
+
+namespace {
+
+constexpr int DRAW_LOW = 0;                // rnd01 = 0: operator in grow, variable in rndKonst
+constexpr int DRAW_HIGH = 2000000000;      // rnd01 about 0.93: terminal in grow, constant in rndKonst
+
+class Stabla : public NagibarTest {
+ protected:
+  VrstaCvora* vrsta(const char* ime) {
+    for (VrstaCvora& v : operatori)
+      if (v.naziv == ime) return &v;
+    return nullptr;
+  }
+  Cvor* cvor(VrstaCvora* v, std::initializer_list<Cvor*> djeca = {}) {
+    Cvor* n = new Cvor();
+    n->vrsta = v;
+    n->djeca = djeca;
+    return n;
+  }
+  Cvor* x() { return cvor(&konstante[0]); }
+};
+
+int visina(const Cvor* n) {
+  int h = 0;
+  for (const Cvor* c : n->djeca) h = std::max(h, 1 + visina(c));
+  return h;
+}
+
+int brojCvorova(const Cvor* n) {
+  int b = 1;
+  for (const Cvor* c : n->djeca) b += brojCvorova(c);
+  return b;
+}
+
+// Depths of all leaves.
+void dubineListova(const Cvor* n, int d, std::vector<int>& dubine) {
+  if (n->djeca.empty()) dubine.push_back(d);
+  for (const Cvor* c : n->djeca) dubineListova(c, d + 1, dubine);
+}
+
+TEST_F(Stabla, RendersBothFormsFromTheTemplates) {
+  omoguci({"+", "-", "^", "sin", "ln"});
+  konstante.emplace_back("K", "-2.000000", "-2.000000", 0);
+  konstante.emplace_back("K", "2.000000", "2.000000", 0);
+  struct Slucaj {
+    Cvor* stablo;
+    const char* str;
+    const char* gnu;
+  } slucajevi[] = {
+      {cvor(vrsta("+"), {x(), cvor(vrsta("sin"), {x()})}), "(x)+(sin(x))", "(x)+(sin(x))"},
+      {cvor(vrsta("-"), {x(), cvor(&konstante[1])}), "(x)-(-2.000000)", "(x)-(-2.000000)"},
+      {cvor(vrsta("^"), {x(), cvor(&konstante[2])}), "(x)^(2.000000)", "(x)**(2.000000)"},
+      {cvor(vrsta("ln"), {cvor(vrsta("^"), {x(), x()})}), "log((x)^(x))", "log((x)**(x))"},
+      {x(), "x", "x"},
+  };
+  for (const Slucaj& s : slucajevi) {
+    EXPECT_EQ(s.stablo->ToStr(), s.str);
+    EXPECT_EQ(s.stablo->ToGnu(), s.gnu);
+    delete s.stablo;
+  }
+}
+
+TEST_F(Stabla, DeepCopySharesNoNodeAndSurvivesItsSource) {
+  omoguci({"+", "sin"});
+  Cvor* izvor = cvor(vrsta("+"), {x(), cvor(vrsta("sin"), {x()})});
+  Cvor* kopija = new Cvor(izvor);
+
+  std::vector<const Cvor*> a, b;
+  std::function<void(const Cvor*, std::vector<const Cvor*>&)> skupi = [&](const Cvor* n, auto& v) {
+    v.push_back(n);
+    for (const Cvor* c : n->djeca) skupi(c, v);
+  };
+  skupi(izvor, a);
+  skupi(kopija, b);
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_NE(a[i], b[i]);
+    EXPECT_EQ(a[i]->vrsta, b[i]->vrsta) << "kinds are shared, not copied";
+    for (const Cvor* n : b) EXPECT_NE(a[i], n);
+  }
+  delete izvor;
+  EXPECT_EQ(kopija->ToStr(), "(x)+(sin(x))");
+  delete kopija;
+}
+
+TEST_F(Stabla, GrowDrawsForEveryNodeDepthFirstLeftToRight) {
+  omoguci({"+", "sin"});
+  // grow(2): root v=LOW, op draw 0 -> "+"; left grow(1): v=LOW, op 1 -> "sin";
+  // its child grow(0): v=LOW but no budget -> rndKonst LOW -> x; right grow(1):
+  // v=HIGH -> rndKonst HIGH then constant draw 0 -> -100.000000.
+  generator.dodaj({DRAW_LOW, 0, DRAW_LOW, 1, DRAW_LOW, DRAW_LOW, DRAW_HIGH, DRAW_HIGH, 0});
+  Cvor* t = grow(2);
+  EXPECT_EQ(t->ToStr(), "(sin(x))+(-100.000000)");
+  EXPECT_EQ(generator.brojVucenja, 9);
+  EXPECT_TRUE(generator.skripta.empty());
+  delete t;
+}
+
+TEST_F(Stabla, GrowWithFullBudgetAlwaysPutsAnOperatorAtTheRoot) {
+  omoguci({"sin"});
+  // root: v=HIGH, still an operator at budget 12; child grow(11): v=HIGH -> terminal x.
+  generator.dodaj({DRAW_HIGH, 0, DRAW_HIGH, DRAW_LOW});
+  Cvor* t = grow(MAKS_DUBINA);
+  EXPECT_EQ(t->ToStr(), "sin(x)");
+  delete t;
+}
+
+TEST_F(Stabla, FullMakesNoExtraDrawAndPutsEveryLeafAtTheBudget) {
+  omoguci({"sin"});
+  for (int i = 0; i < 13; ++i) generator.dodaj({0});
+  Cvor* lanac = full(MAKS_DUBINA);
+  EXPECT_EQ(generator.brojVucenja, 13) << "12 operator draws and one terminal draw";
+  EXPECT_EQ(lanac->ToStr(), "sin(sin(sin(sin(sin(sin(sin(sin(sin(sin(sin(sin(x))))))))))))");
+  EXPECT_EQ(visina(lanac), 12);
+  EXPECT_EQ(brojCvorova(lanac), 13);
+  delete lanac;
+
+  operatori.clear();
+  omoguci({"+"});
+  Cvor* puno = full(MAKS_DUBINA);
+  EXPECT_EQ(brojCvorova(puno), 8191);
+  std::vector<int> dubine;
+  dubineListova(puno, 0, dubine);
+  for (int d : dubine) ASSERT_EQ(d, 12);
+  delete puno;
+}
+
+TEST_F(Stabla, BuildersWithNoBudgetGiveOneTerminal) {
+  omoguci({"+", "sin"});
+  for (int i = 0; i < 20; ++i) {
+    for (Cvor* t : {grow(0), full(0), rndStablo(0)}) {
+      EXPECT_TRUE(t->djeca.empty());
+      EXPECT_EQ(t->vrsta->brojOperanada, 0);
+      delete t;
+    }
+  }
+}
+
+TEST_F(Stabla, RandomTreesStayWithinTheirBudget) {
+  omoguci({"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"});
+  for (int d : {1, 5, 11, 12}) {
+    for (int i = 0; i < 200; ++i) {
+      Cvor* t = rndStablo(d);
+      ASSERT_LE(visina(t), d);
+      if (d == MAKS_DUBINA) {
+        EXPECT_FALSE(t->djeca.empty()) << "grow(12) and full(12) start with an operator";
+      }
+      delete t;
+    }
+  }
+}
+
+TEST_F(Stabla, RndStabloChoosesFullOnOddAndGrowOnEvenDraws) {
+  omoguci({"sin"});
+  // odd: full(1) draws one op and one terminal; even: grow(1) draws v first.
+  generator.dodaj({1, 0, DRAW_LOW});
+  Cvor* f = rndStablo(1);
+  EXPECT_EQ(f->ToStr(), "sin(x)");
+  EXPECT_EQ(generator.brojVucenja, 3);
+  generator.dodaj({2, DRAW_HIGH, DRAW_LOW});
+  Cvor* g = rndStablo(1);
+  EXPECT_EQ(g->ToStr(), "x");
+  EXPECT_EQ(generator.brojVucenja, 6);
+  delete f;
+  delete g;
+}
+
+}  // namespace
