@@ -1,8 +1,7 @@
 #include "evaluator/evaluator.h"
 
-#include <fparser.hh>
-
 #include <cmath>
+#include <fparser.hh>
 
 #include "evaluator/pozivi.h"
 
@@ -41,7 +40,9 @@ double kosinusHip(const double* a) { return std::cosh(a[0]); }
 double tangensHip(const double* a) { return std::tanh(a[0]); }
 double eksponent(const double* a) { return std::exp(a[0]); }
 // "<= 0" is false for NaN, which thus passes as a NaN value.
-double logaritam(const double* a) { return a[0] <= 0.0 ? greska(GRESKA_LOGARITAM) : std::log(a[0]); }
+double logaritam(const double* a) {
+  return a[0] <= 0.0 ? greska(GRESKA_LOGARITAM) : std::log(a[0]);
+}
 double logaritam10(const double* a) {
   return a[0] <= 0.0 ? greska(GRESKA_LOGARITAM) : std::log10(a[0]);
 }
@@ -96,6 +97,14 @@ int Evaluator::Parse(const std::string& tekst) {
   if (stanje->parser.Parse(stanje->pozivi, "x", false) != -1) return 0;
   parsirano = true;
   return -1;
+}
+
+int Evaluator::ParsePozive(const std::string& pozivi) {
+  parsirano = false;
+  greska = 0;
+  const int pogreska = stanje->parser.Parse(pozivi, "x", false);
+  parsirano = pogreska == -1;
+  return pogreska;
 }
 
 double Evaluator::Eval(double x) {

@@ -3,10 +3,10 @@
 #include <string>
 
 // Error codes EvalError reports; 0 means the value is valid.
-inline constexpr int GRESKA_DIJELJENJE = 1;  // divisor exactly zero, of either sign
-inline constexpr int GRESKA_KORIJEN = 2;     // square root of a negative number
-inline constexpr int GRESKA_LOGARITAM = 3;   // log, log10 or log2 of a number <= 0
-inline constexpr int GRESKA_ARKUS = 4;       // asin or acos outside [-1, 1]
+inline constexpr int GRESKA_DIJELJENJE = 1;   // divisor exactly zero, of either sign
+inline constexpr int GRESKA_KORIJEN = 2;      // square root of a negative number
+inline constexpr int GRESKA_LOGARITAM = 3;    // log, log10 or log2 of a number <= 0
+inline constexpr int GRESKA_ARKUS = 4;        // asin or acos outside [-1, 1]
 inline constexpr int GRESKA_NEMA_IZRAZA = 5;  // Eval without a successfully parsed text
 
 // Parses and evaluates expressions in the one variable x. fparser runs them,
@@ -24,6 +24,10 @@ class Evaluator {
 
   // Parses `tekst`; -1 on success, otherwise the position of the fault.
   int Parse(const std::string& tekst);
+  // Parses a call text such as Prevoditelj::uPozive writes, skipping the
+  // translation: it must hold nothing but x, unsigned numbers and calls of the
+  // registered functions. -1 on success, otherwise fparser's fault position.
+  int ParsePozive(const std::string& pozivi);
   // Value of the parsed expression at x; 0 after an error.
   double Eval(double x);
   // 0, or the code of the first error of the last Eval.

@@ -7,9 +7,9 @@ namespace {
 
 // The names start with "n" so that none is one of fparser's own functions.
 const char* const IMENA_POZIVA[BROJ_OPERACIJA] = {
-    "nadd", "nsub",  "nmul",  "ndiv",   "npow",  "nneg",    "nsin",
-    "ncos", "ntan",  "nasin", "nacos",  "natan", "nsinh",   "ncosh",
-    "ntanh", "nexp", "nlog",  "nlog10", "nlog2", "nsqrt",   "nabs",
+    "nadd",  "nsub", "nmul",  "ndiv",   "npow",  "nneg",  "nsin",
+    "ncos",  "ntan", "nasin", "nacos",  "natan", "nsinh", "ncosh",
+    "ntanh", "nexp", "nlog",  "nlog10", "nlog2", "nsqrt", "nabs",
 };
 
 // The functions a text may call, by the name the text uses.
@@ -18,11 +18,19 @@ struct Funkcija {
   Operacija op;
 };
 const Funkcija FUNKCIJE[] = {
-    {"sin", Operacija::Sin},     {"cos", Operacija::Cos},     {"tan", Operacija::Tan},
-    {"asin", Operacija::Asin},   {"acos", Operacija::Acos},   {"atan", Operacija::Atan},
-    {"sinh", Operacija::Sinh},   {"cosh", Operacija::Cosh},   {"tanh", Operacija::Tanh},
-    {"exp", Operacija::Exp},     {"log", Operacija::Log},     {"log10", Operacija::Log10},
-    {"log2", Operacija::Log2},   {"sqrt", Operacija::Sqrt},   {"abs", Operacija::Abs},
+    {"sin", Operacija::Sin},   {"cos", Operacija::Cos},   {"tan", Operacija::Tan},
+    {"asin", Operacija::Asin}, {"acos", Operacija::Acos}, {"atan", Operacija::Atan},
+    {"sinh", Operacija::Sinh}, {"cosh", Operacija::Cosh}, {"tanh", Operacija::Tanh},
+    {"exp", Operacija::Exp},   {"log", Operacija::Log},   {"log10", Operacija::Log10},
+    {"log2", Operacija::Log2}, {"sqrt", Operacija::Sqrt}, {"abs", Operacija::Abs},
+};
+
+const struct {
+  char znak;
+  Operacija op;
+} BINARNI[] = {
+    {'+', Operacija::Zbroj},    {'-', Operacija::Razlika},   {'*', Operacija::Umnozak},
+    {'/', Operacija::Kolicnik}, {'^', Operacija::Potencija},
 };
 
 // Binding strength of the operators; ^ is the only right-associative one.
@@ -37,6 +45,15 @@ constexpr int ZATVORENA = -2;
 
 bool znamenka(char c) { return c >= '0' && c <= '9'; }
 bool slovo(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+
+bool binarni(char c, Operacija& op) {
+  for (const auto& b : BINARNI)
+    if (b.znak == c) {
+      op = b.op;
+      return true;
+    }
+  return false;
+}
 
 int prednost(Operacija op) {
   switch (op) {
@@ -91,8 +108,8 @@ bool Prevoditelj::primijeni(Cekanje c) {
   return true;
 }
 
-// Applies the pending operators that bind at least as tightly as an incoming
-// operator of the given strength, down to the nearest open parenthesis.
+// Stops at the nearest open parenthesis, and before an operator that binds
+// more loosely (or as tightly, for a right-associative incoming one).
 bool Prevoditelj::zatvoriDo(int snaga, bool desnoAsocijativan) {
   while (!cekanja.empty()) {
     Cekanje c = cekanja.back();
@@ -115,75 +132,80 @@ int Prevoditelj::uPozive(const std::string& tekst, std::string& pozivi) {
   elementi.clear();
   cekanja.clear();
   operandi.clear();
+  // Positions are reported as int.
   if (tekst.size() >= static_cast<size_t>(INT_MAX)) return 0;
 
   // Shunting-yard with two states: waiting for an operand (a number, x, a
   // function, "(" or a sign) or for what follows one (an operator, ")", end).
   bool cekaOperand = true;
   size_t i = 0;
-  const size_t n = tekst.size();
-  while (i < n) {
-    const char c = tekst[i];
-    const int pozicija = static_cast<int>(i);
-    if (cekaOperand) {
-      if (c == '-' || c == '(') {
-        if (static_cast<int>(cekanja.size()) >= NAJVECA_DUBINA) return pozicija;
-        cekanja.push_back({c == '-' ? Cekanje::Predznak : Cekanje::Zagrada, Operacija::Suprotno});
-        ++i;
-      } else if (size_t d = duljinaBroja(tekst, i)) {
-        operandi.push_back(static_cast<int>(elementi.size()));
-        elementi.push_back({Element::Broj, Operacija::Zbroj, -1, -1, pozicija, static_cast<int>(d), 0});
-        i += d;
-        cekaOperand = false;
-      } else if (slovo(c)) {
-        size_t j = i;
-        while (j < n && (slovo(tekst[j]) || znamenka(tekst[j]))) ++j;
-        const size_t duljina = j - i;
-        if (duljina == 1 && c == 'x') {
-          operandi.push_back(static_cast<int>(elementi.size()));
-          elementi.push_back({Element::Varijabla, Operacija::Zbroj, -1, -1, 0, 0, 0});
-          cekaOperand = false;
-        } else {
-          const Funkcija* f = nullptr;
-          for (const Funkcija& k : FUNKCIJE)
-            if (std::strlen(k.ime) == duljina && tekst.compare(i, duljina, k.ime) == 0) f = &k;
-          if (!f || j >= n || tekst[j] != '(') return pozicija;
-          if (static_cast<int>(cekanja.size()) >= NAJVECA_DUBINA) return pozicija;
-          cekanja.push_back({Cekanje::Funkcija, f->op});
-          ++j;
-        }
-        i = j;
-      } else {
-        return pozicija;
-      }
-    } else if (c == ')') {
-      if (!zatvoriDo(PREDNOST_ZBROJA, false)) return pozicija;
-      if (cekanja.empty()) return pozicija;
-      Cekanje zagrada = cekanja.back();
-      cekanja.pop_back();
-      if (zagrada.vrsta == Cekanje::Funkcija && !primijeni(zagrada)) return pozicija;
-      ++i;
-    } else {
-      Operacija op;
-      switch (c) {
-        case '+': op = Operacija::Zbroj; break;
-        case '-': op = Operacija::Razlika; break;
-        case '*': op = Operacija::Umnozak; break;
-        case '/': op = Operacija::Kolicnik; break;
-        case '^': op = Operacija::Potencija; break;
-        default: return pozicija;
-      }
-      if (!zatvoriDo(prednost(op), op == Operacija::Potencija)) return pozicija;
-      if (static_cast<int>(cekanja.size()) >= NAJVECA_DUBINA) return pozicija;
-      cekanja.push_back({Cekanje::Binarni, op});
-      cekaOperand = true;
-      ++i;
-    }
+  while (i < tekst.size()) {
+    const int pogreska =
+        cekaOperand ? operand(tekst, i, cekaOperand) : nakonOperanda(tekst, i, cekaOperand);
+    if (pogreska >= 0) return pogreska;
   }
-  const int kraj = static_cast<int>(n);
+  const int kraj = static_cast<int>(tekst.size());
   if (cekaOperand) return kraj;
   if (!zatvoriDo(PREDNOST_ZBROJA, false) || !cekanja.empty()) return kraj;
   ispisi(tekst, pozivi);
+  return -1;
+}
+
+int Prevoditelj::operand(const std::string& tekst, size_t& i, bool& cekaOperand) {
+  const char c = tekst[i];
+  const int pozicija = static_cast<int>(i);
+  if (c == '-' || c == '(') {
+    if (static_cast<int>(cekanja.size()) >= NAJVECA_DUBINA) return pozicija;
+    cekanja.push_back({c == '-' ? Cekanje::Predznak : Cekanje::Zagrada, Operacija::Suprotno});
+    ++i;
+    return -1;
+  }
+  if (size_t d = duljinaBroja(tekst, i)) {
+    operandi.push_back(static_cast<int>(elementi.size()));
+    elementi.push_back({Element::Broj, Operacija::Zbroj, -1, -1, pozicija, static_cast<int>(d), 0});
+    i += d;
+    cekaOperand = false;
+    return -1;
+  }
+  if (!slovo(c)) return pozicija;
+  size_t j = i;
+  while (j < tekst.size() && (slovo(tekst[j]) || znamenka(tekst[j]))) ++j;
+  const size_t duljina = j - i;
+  if (duljina == 1 && c == 'x') {
+    operandi.push_back(static_cast<int>(elementi.size()));
+    elementi.push_back({Element::Varijabla, Operacija::Zbroj, -1, -1, 0, 0, 0});
+    cekaOperand = false;
+    i = j;
+    return -1;
+  }
+  const Funkcija* f = nullptr;
+  for (const Funkcija& k : FUNKCIJE)
+    if (std::strlen(k.ime) == duljina && tekst.compare(i, duljina, k.ime) == 0) f = &k;
+  if (!f || j >= tekst.size() || tekst[j] != '(') return pozicija;
+  if (static_cast<int>(cekanja.size()) >= NAJVECA_DUBINA) return pozicija;
+  cekanja.push_back({Cekanje::Funkcija, f->op});
+  i = j + 1;
+  return -1;
+}
+
+int Prevoditelj::nakonOperanda(const std::string& tekst, size_t& i, bool& cekaOperand) {
+  const char c = tekst[i];
+  const int pozicija = static_cast<int>(i);
+  if (c == ')') {
+    if (!zatvoriDo(PREDNOST_ZBROJA, false) || cekanja.empty()) return pozicija;
+    const Cekanje zagrada = cekanja.back();
+    cekanja.pop_back();
+    if (zagrada.vrsta == Cekanje::Funkcija && !primijeni(zagrada)) return pozicija;
+    ++i;
+    return -1;
+  }
+  Operacija op;
+  if (!binarni(c, op)) return pozicija;
+  if (!zatvoriDo(prednost(op), op == Operacija::Potencija)) return pozicija;
+  if (static_cast<int>(cekanja.size()) >= NAJVECA_DUBINA) return pozicija;
+  cekanja.push_back({Cekanje::Binarni, op});
+  cekaOperand = true;
+  ++i;
   return -1;
 }
 

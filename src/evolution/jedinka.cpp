@@ -1,9 +1,9 @@
 #include "evolution/jedinka.h"
 
 #include <cmath>
-#include <vector>
 
 #include "evaluator/evaluator.h"
+#include "evolution/pozivi_stabla.h"
 #include "evolution/tocka.h"
 #include "nagibar/stanje.h"
 
@@ -15,6 +15,8 @@ constexpr double GRANICA_VRIJEDNOSTI = 1e9;
 constexpr double MAKS_KAZNA_TOCKE = 1e4;
 
 }  // namespace
+
+void (*PosmatracDobrote)(const Jedinka* jedinka) = nullptr;
 
 Jedinka::Jedinka() : korijen(rndStablo(MAKS_DUBINA)) { nadiDobrotu(); }
 
@@ -29,25 +31,28 @@ std::string Jedinka::ToStr() const { return korijen->ToStr(); }
 std::string Jedinka::ToGnu() const { return korijen->ToGnu(); }
 
 void Jedinka::nadiDobrotu() {
-  Evaluator evaluator;
-  evaluator.Parse(ToStr());
-  std::vector<Tocka> model;
-  model.reserve(uzorak.size());
+  if (PosmatracDobrote) PosmatracDobrote(this);
+  // One evaluator serves every fitness: it registers its functions once, and
+  // each Parse starts afresh. The call text is written straight from the tree.
+  static Evaluator evaluator;
+  static std::string pozivi;
+  if (PoziviStabla(korijen, pozivi))
+    evaluator.ParsePozive(pozivi);
+  else
+    evaluator.Parse(ToStr());
+  double suma = 0.0;
   for (const Tocka& t : uzorak) {
     double v = evaluator.Eval(t.x);
     if (std::isnan(v)) v = GRANICA_VRIJEDNOSTI;
     if (v < -GRANICA_VRIJEDNOSTI) v = -GRANICA_VRIJEDNOSTI;
     if (v > GRANICA_VRIJEDNOSTI) v = GRANICA_VRIJEDNOSTI;
-    model.emplace_back(t.x, v, evaluator.EvalError());
-  }
-  double suma = 0.0;
-  for (std::size_t i = 0; i < uzorak.size(); ++i) {
-    if (uzorak[i].greska != 0) continue;
-    if (model[i].greska != 0) {
+    const int greska = evaluator.EvalError();
+    if (t.greska != 0) continue;
+    if (greska != 0) {
       suma += MAKS_KAZNA_TOCKE;
       continue;
     }
-    double d = uzorak[i].y - model[i].y;
+    double d = t.y - v;
     double e = d * d;
     if (e > MAKS_KAZNA_TOCKE) e = MAKS_KAZNA_TOCKE;
     suma += e;

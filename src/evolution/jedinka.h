@@ -29,3 +29,7 @@ class Jedinka {
   Cvor* korijen = nullptr;
   double dobrota = 0;
 };
+
+// When set, shown every individual just before nadiDobrotu scores it; the
+// benchmark collects with it exactly what a search evaluates.
+extern void (*PosmatracDobrote)(const Jedinka* jedinka);

@@ -20,11 +20,6 @@ constexpr double TOLERANCIJA = 1e-6;
 // Amplituda never drops below this, the display divides by it.
 constexpr double MIN_AMPLITUDA = 1e-6;
 
-[[noreturn]] void prekiniS(const std::string& poruka) {
-  ispisiTekst(poruka);
-  std::exit(1);
-}
-
 // The next white-space-separated token, read whole; false at the end or on a
 // read error (a directory reads as an error).
 bool citajRijec(std::FILE* f, std::string& rijec) {
@@ -50,9 +45,9 @@ bool citajGranicu(std::FILE* f, double& granica) {
   return true;
 }
 
-std::FILE* otvori(const char* ime) {
+std::FILE* otvori(const char* ime, std::string& poruka) {
   std::FILE* f = std::fopen(ime, "r");
-  if (!f) prekiniS(formatiraj("Ne postoji datoteka %s!\n", ime));
+  if (!f) poruka = formatiraj("Ne postoji datoteka %s!\n", ime);
   return f;
 }
 
@@ -68,34 +63,55 @@ const char* ProvjeriInterval(double donja, double gornja) {
   return nullptr;
 }
 
-void Ulaz() {
-  std::FILE* f = otvori("operatori");
+bool ProcitajUlaz(std::string& poruka) {
+  std::FILE* f = otvori("operatori", poruka);
+  if (!f) return false;
   std::string rijec;
   while (citajRijec(f, rijec))
     for (const VrstaCvora& v : sviOperatori)
       if (v.naziv == rijec) operatori.push_back(v);
   std::fclose(f);
-  if (operatori.empty()) prekiniS("Datoteka operatori ne navodi nijedan operator!\n");
+  if (operatori.empty()) {
+    poruka = "Datoteka operatori ne navodi nijedan operator!\n";
+    return false;
+  }
 
-  f = otvori("ulaz");
+  f = otvori("ulaz", poruka);
+  if (!f) return false;
   std::string funkcija;
   bool potpuna = citajGranicu(f, DonjaGranica) && citajGranicu(f, GornjaGranica) &&
                  citajRijec(f, funkcija);
   std::fclose(f);
-  if (!potpuna) prekiniS("Datoteka ulaz nije potpuna!\n");
-  if (const char* poruka = ProvjeriInterval(DonjaGranica, GornjaGranica)) prekiniS(poruka);
+  if (!potpuna) {
+    poruka = "Datoteka ulaz nije potpuna!\n";
+    return false;
+  }
+  if (const char* p = ProvjeriInterval(DonjaGranica, GornjaGranica)) {
+    poruka = p;
+    return false;
+  }
 
   double xGreske = 0;
   switch (parsiraj(funkcija, &xGreske)) {
     case PARSIRAJ_USPJEH:
-      return;
+      return true;
     case PARSIRAJ_NEISPRAVNA:
-      prekiniS("Funkcija u datoteci ulaz nije ispravna!\n");
+      poruka = "Funkcija u datoteci ulaz nije ispravna!\n";
+      return false;
     case PARSIRAJ_NEIZRACUNLJIVA:
-      prekiniS(formatiraj("Funkcija se ne moze izracunati za x = %lf!\n", xGreske));
+      poruka = formatiraj("Funkcija se ne moze izracunati za x = %lf!\n", xGreske);
+      return false;
     default:
-      prekiniS("Interval u datoteci ulaz nije ispravan!\n");
+      poruka = "Interval u datoteci ulaz nije ispravan!\n";
+      return false;
   }
+}
+
+void Ulaz() {
+  std::string poruka;
+  if (ProcitajUlaz(poruka)) return;
+  ispisiTekst(poruka);
+  std::exit(1);
 }
 
 int parsiraj(std::string tekst, double* xGreske) {
@@ -130,6 +146,7 @@ int parsiraj(std::string tekst, double* xGreske) {
     }
   }
   Amplituda = najveci - najmanji;
-  if (Amplituda < MIN_AMPLITUDA) Amplituda = MIN_AMPLITUDA;
+  // Written so that a NaN is raised too: inf - inf, when every quotient overflows alike.
+  if (!(Amplituda >= MIN_AMPLITUDA)) Amplituda = MIN_AMPLITUDA;
   return PARSIRAJ_USPJEH;
 }

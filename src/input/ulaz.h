@@ -17,6 +17,10 @@ inline constexpr int MAKS_UZORAKA = 10000;
 // prints one sentence at the cursor and ends the program with status 1.
 void Ulaz();
 
+// What Ulaz does, without ending the program: false on a fault, with the
+// sentence Ulaz would print in `poruka`.
+bool ProcitajUlaz(std::string& poruka);
+
 // Samples f over [DonjaGranica, GornjaGranica] and builds uzorak and
 // Amplituda. On PARSIRAJ_NEIZRACUNLJIVA the abscissa goes to *xGreske.
 int parsiraj(std::string tekst, double* xGreske = nullptr);

@@ -23,6 +23,8 @@ constexpr int STUPAC_NASLOVA = 20;
 bool ulazProcitan = false;
 // Set once the final output has begun: an interrupt then changes nothing.
 bool izlazZapocet = false;
+// The overall best; kept, like MeduRezultati, until the program ends.
+Jedinka* najbolja = nullptr;
 
 }  // namespace
 
@@ -55,7 +57,7 @@ int Pokreni() {
   Ulaz();
   ProvjeriPrekid();
   ulazProcitan = true;
-  Jedinka* najbolja = new Jedinka();
+  najbolja = new Jedinka();
   for (pokretanje = 0; pokretanje < BROJ_POKRETANJA; ++pokretanje) {
     ProvjeriPrekid();
     Evolucija(najbolja);

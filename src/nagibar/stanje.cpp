@@ -1,5 +1,7 @@
 #include "nagibar/stanje.h"
 
+#include "evolution/jedinka.h"
+
 std::vector<Tocka> uzorak;
 std::vector<Jedinka*> MeduRezultati;
 double Amplituda = 0;
@@ -7,3 +9,17 @@ double GornjaGranica = 0;
 double DonjaGranica = 0;
 double PocetnoVrijeme = 0;
 int pokretanje = 0;
+
+namespace {
+
+// MeduRezultati owns its entries until the program ends. Destroyed before the
+// list (defined earlier in this file), this releases them then: otherwise the
+// list's buffer goes first and a leak checker finds them unreferenced.
+struct OslobodiMeduRezultate {
+  ~OslobodiMeduRezultate() {
+    for (Jedinka* j : MeduRezultati) delete j;
+    MeduRezultati.clear();
+  }
+} oslobodiMeduRezultate;
+
+}  // namespace

@@ -1,8 +1,47 @@
 #include "tree/cvor.h"
 
+#include <cstdlib>
+#include <new>
+
 #include "platform/generator.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define NAGIBAR_BEZ_BAZENA 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NAGIBAR_BEZ_BAZENA 1
+#endif
+#endif
+
 namespace {
+
+// Room of a free node: the link to the next free one, or a whole node.
+union Slobodan {
+  Slobodan* sljedeci;
+  alignas(Cvor) unsigned char mjesto[sizeof(Cvor)];
+};
+
+// Nodes are carved from blocks of this many. A freed node goes back on the
+// free list; blocks are kept until the program ends, like the kind tables.
+constexpr std::size_t CVOROVA_PO_BLOKU = 4096;
+
+struct Blok {
+  Blok* prethodni;  // every block stays reachable from the last one
+  Slobodan cvorovi[CVOROVA_PO_BLOKU];
+};
+
+Blok* zadnjiBlok = nullptr;
+Slobodan* slobodni = nullptr;
+
+void dodajBlok() {
+  Blok* b = new Blok;
+  b->prethodni = zadnjiBlok;
+  zadnjiBlok = b;
+  for (std::size_t i = CVOROVA_PO_BLOKU; i-- > 0;) {
+    b->cvorovi[i].sljedeci = slobodni;
+    slobodni = &b->cvorovi[i];
+  }
+}
 
 // A grow node below the root is an operator when its draw is below this.
 constexpr double VJEROJATNOST_OPERATORA = 0.7;
@@ -29,8 +68,44 @@ void dodajGnu(const Cvor* n, std::string& izlaz) {
 
 }  // namespace
 
+Djeca& Djeca::operator=(std::initializer_list<Cvor*> lista) {
+  clear();
+  for (Cvor* c : lista) push_back(c);
+  return *this;
+}
+
+void Djeca::push_back(Cvor* c) {
+  if (broj == MAKS_OPERANADA) std::abort();  // no kind has more operands
+  clanovi[broj++] = c;
+}
+
+// Under AddressSanitizer nodes come from the ordinary heap, so that a node
+// used after it was freed is caught.
+void* Cvor::operator new(std::size_t velicina) {
+#ifdef NAGIBAR_BEZ_BAZENA
+  return ::operator new(velicina);
+#else
+  static_assert(sizeof(Slobodan) == sizeof(Cvor));
+  (void)velicina;  // always sizeof(Cvor): the class is final
+  if (!slobodni) dodajBlok();
+  Slobodan* s = slobodni;
+  slobodni = s->sljedeci;
+  return s;
+#endif
+}
+
+void Cvor::operator delete(void* p) {
+#ifdef NAGIBAR_BEZ_BAZENA
+  ::operator delete(p);
+#else
+  if (!p) return;
+  Slobodan* s = static_cast<Slobodan*>(p);
+  s->sljedeci = slobodni;
+  slobodni = s;
+#endif
+}
+
 Cvor::Cvor(const Cvor* izvor) : vrsta(izvor->vrsta) {
-  djeca.reserve(izvor->djeca.size());
   for (const Cvor* c : izvor->djeca) djeca.push_back(new Cvor(c));
 }
 

@@ -1,15 +1,48 @@
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "tree/vrsta_cvora.h"
 
 // Deepest level a node may lie at; the root is at depth 0.
 inline constexpr int MAKS_DUBINA = 12;
 
+class Cvor;
+
+// Most operands a kind has.
+inline constexpr std::size_t MAKS_OPERANADA = 2;
+
+// The operands of a node, held in the node itself: a node costs one
+// allocation, and a copy or a walk touches no second block.
+class Djeca {
+ public:
+  Djeca() = default;
+  Djeca(const Djeca&) = delete;
+  Djeca& operator=(const Djeca&) = delete;
+  Djeca& operator=(std::initializer_list<Cvor*> lista);
+
+  // Appends an operand; a node never has more than MAKS_OPERANADA.
+  void push_back(Cvor* c);
+  void reserve(std::size_t) {}
+  void clear() { broj = 0; }
+  std::size_t size() const { return broj; }
+  bool empty() const { return broj == 0; }
+  Cvor*& operator[](std::size_t i) { return clanovi[i]; }
+  Cvor* operator[](std::size_t i) const { return clanovi[i]; }
+  Cvor** begin() { return clanovi; }
+  Cvor** end() { return clanovi + broj; }
+  Cvor* const* begin() const { return clanovi; }
+  Cvor* const* end() const { return clanovi + broj; }
+
+ private:
+  Cvor* clanovi[MAKS_OPERANADA];
+  unsigned char broj = 0;
+};
+
 // A node of an expression tree: its kind (not owned) and its operands (owned).
-class Cvor {
+class Cvor final {
  public:
   Cvor() = default;
   // Deep copy of the tree rooted at `izvor`.
@@ -26,8 +59,13 @@ class Cvor {
   // Destroys every child and empties the child list.
   void obrisiDjecu();
 
+  // Nodes come from a free list of their own: a search makes and frees them
+  // by the million, all of one size.
+  static void* operator new(std::size_t velicina);
+  static void operator delete(void* p);
+
   VrstaCvora* vrsta = nullptr;
-  std::vector<Cvor*> djeca;
+  Djeca djeca;
 };
 
 // A random tree: each node below the root is an operator with probability 0.7

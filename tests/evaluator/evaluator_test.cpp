@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -26,6 +28,9 @@ const Case CASES[] = {
     {"cos(x)-sin(x)", 1, [](double x) { return std::cos(x) - std::sin(x); }, 0},
     {"sin(x)+cos(x)+1", 1, [](double x) { return std::sin(x) + std::cos(x) + 1; }, 0},
     {"(sin(x))+(cos(x))", 0.3, [](double x) { return std::sin(x) + std::cos(x); }, 0},
+    // Wrong values: fparser folds a constant with negated terms wrongly.
+    {"5-x+-x", 2.9, [](double x) { return 5 - x + -x; }, 0},
+    {"1-sin(x)+-x", 2.9, [](double x) { return 1 - std::sin(x) + -x; }, 0},
     // Powers of powers overrun fparser's eval stack.
     {"((x)^(x))^(2)", 1.5, [](double x) { return std::pow(std::pow(x, x), 2.0); }, 0},
     {"(x^x)^0", 1.5, [](double) { return 1.0; }, 0},
@@ -101,6 +106,24 @@ TEST(EvaluatorSemantics, EveryCaseGivesItsValueAndError) {
     else
       EXPECT_EQ(v, expected);
   }
+}
+
+// The largest candidate the search builds: a full tree of depth 12, 8191
+// nodes, every operand in parentheses as the trees render it.
+TEST(EvaluatorSemantics, EvaluatesTheLargestCandidate) {
+  std::string text = "x";
+  for (int level = 0; level < 12; ++level) {
+    std::string wrapped(1, '(');
+    wrapped += text;
+    wrapped += ")+(";
+    wrapped += level == 0 ? "-2.000000" : text;
+    wrapped += ')';
+    text = std::move(wrapped);
+  }
+  Evaluator e;
+  ASSERT_EQ(e.Parse(text), -1);
+  EXPECT_EQ(e.Eval(0.5), 2048 * 0.5 - 2048 * 2.0);
+  EXPECT_EQ(e.EvalError(), 0);
 }
 
 TEST(EvaluatorErrors, ASuccessfulEvalClearsThePreviousError) {

@@ -17,12 +17,12 @@ std::string repeat(const std::string& s, int n) {
 
 TEST(EvaluatorParser, RejectsMalformedText) {
   const std::string rejected[] = {
-      "",       "2x",     "sin x",  "x+",     "(x",      "foo(x)", "x)",     "()",
-      "sin()",  "sin",    "x(2)",   "2(x)",   "x y",     " x",     "x ",     "X",
-      "xx",     "x2",     "Sin(x)", "exp(x,x)", "pow(x,2)", "1e5e3",  ".",      "1.2.3",
-      "e",      "1e",     "inf",    "nan",    "0x10",    "+x",     "x*/2",   "x^",
-      "*x",     "(x))",   "((x)",   "x==x",   "sin(x)(x)", "x,x",  "-",      "log10 (x)",
-      "sqrt(x", "\t",     "x\n",    "2..5",   "atan2(x)", "x+;",
+      "",       "2x",   "sin x",  "x+",       "(x",        "foo(x)", "x)",   "()",
+      "sin()",  "sin",  "x(2)",   "2(x)",     "x y",       " x",     "x ",   "X",
+      "xx",     "x2",   "Sin(x)", "exp(x,x)", "pow(x,2)",  "1e5e3",  ".",    "1.2.3",
+      "e",      "1e",   "inf",    "nan",      "0x10",      "+x",     "x*/2", "x^",
+      "*x",     "(x))", "((x)",   "x==x",     "sin(x)(x)", "x,x",    "-",    "log10 (x)",
+      "sqrt(x", "\t",   "x\n",    "2..5",     "atan2(x)",  "x+;",
   };
   Prevoditelj p;
   std::string pozivi;
@@ -44,14 +44,30 @@ TEST(EvaluatorParser, BindsOperatorsByPrecedence) {
     double value;
   };
   const Case cases[] = {
-      {"-x^2", 3, -9},          {"2^-1", 0, 0.5},        {"x^2^3", 2, 256},
-      {"-2^2", 0, -4},          {"(-2)^2", 0, 4},        {"2^-x^2", 1, 0.5},
-      {"2^-x*3", 1, 1.5},       {"x*-2", 3, -6},         {"x--2", 3, 5},
-      {"--x", 3, 3},            {"-x*-x", 3, 9},         {"2+3*4", 0, 14},
-      {"2*3+4", 0, 10},         {"8-4-2", 0, 2},         {"8/4/2", 0, 1},
-      {"8/4*2", 0, 4},          {"2*x^2", 3, 18},        {"-x+1", 3, -2},
-      {"(x)+(-2.000000)", 1, -1}, {"2^(1+1)*3", 0, 12},  {"sin(0)-x^2/4", 2, -1},
-      {".5+5.", 0, 5.5},        {"1e-3*1E3", 0, 1},      {"25e-1", 0, 2.5},
+      {"-x^2", 3, -9},
+      {"2^-1", 0, 0.5},
+      {"x^2^3", 2, 256},
+      {"-2^2", 0, -4},
+      {"(-2)^2", 0, 4},
+      {"2^-x^2", 1, 0.5},
+      {"2^-x*3", 1, 1.5},
+      {"x*-2", 3, -6},
+      {"x--2", 3, 5},
+      {"--x", 3, 3},
+      {"-x*-x", 3, 9},
+      {"2+3*4", 0, 14},
+      {"2*3+4", 0, 10},
+      {"8-4-2", 0, 2},
+      {"8/4/2", 0, 1},
+      {"8/4*2", 0, 4},
+      {"2*x^2", 3, 18},
+      {"-x+1", 3, -2},
+      {"(x)+(-2.000000)", 1, -1},
+      {"2^(1+1)*3", 0, 12},
+      {"sin(0)-x^2/4", 2, -1},
+      {".5+5.", 0, 5.5},
+      {"1e-3*1E3", 0, 1},
+      {"25e-1", 0, 2.5},
   };
   Evaluator e;
   for (const Case& c : cases) {
@@ -74,7 +90,7 @@ TEST(EvaluatorParser, AcceptsNestingUpToTheCapAndRejectsBeyond) {
       {"calls", [](int d) { return repeat("abs(", d) + "x" + repeat(")", d); }},
       {"signs", [](int d) { return repeat("-", d) + "x"; }},
       {"powers", [](int d) { return repeat("x^", d) + "1"; }},
-      {"sums", [](int d) { return "x" + repeat("+x", d); }},
+      {"sums", [](int d) { return repeat("x+", d) + "x"; }},
   };
   Evaluator e;
   for (const Shape& s : shapes) {
@@ -90,8 +106,7 @@ TEST(EvaluatorParser, AcceptsNestingUpToTheCapAndRejectsBeyond) {
 TEST(EvaluatorParser, RejectsHostileDepthWithoutFinishingTheText) {
   Evaluator e;
   EXPECT_EQ(e.Parse(repeat("(", 100000)), NAJVECA_DUBINA);
-  EXPECT_EQ(e.Parse(repeat("sin(", 100000) + "x" + repeat(")", 100000)),
-            4 * NAJVECA_DUBINA);
+  EXPECT_EQ(e.Parse(repeat("sin(", 100000) + "x" + repeat(")", 100000)), 4 * NAJVECA_DUBINA);
 }
 
 }  // namespace

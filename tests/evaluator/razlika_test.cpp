@@ -1,8 +1,10 @@
-#include <fparser.hh>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <fparser.hh>
 #include <random>
 #include <string>
 
@@ -11,22 +13,50 @@
 
 namespace {
 
-// Random texts in the evaluator's syntax, written with as few parentheses as
-// the grammar allows so that precedence decides how they bind. Shapes where
-// fparser's own operators are known to go wrong are left out: sin beside cos
-// (and sinh beside cosh) in one text, and a power whose base is a power.
+// A random text in the evaluator's syntax, and the same text for fparser's own
+// operators with every number and every x wrapped in a registered identity
+// function. The value is the same, but fparser's rewriting, which is where its
+// wrong results come from (it folds constants, fuses sin and cos of one
+// argument, turns powers of powers into products that overrun its stack; and
+// 5-x+-x at x = 2.9 gives it -5), has no constant or repeated variable left to
+// work on.
+struct Texts {
+  std::string ours;
+  std::string theirs;
+};
+const char* const IDENTITY = "id";
+
+// Texts written with as few parentheses as the grammar allows, so that
+// precedence decides how they bind. Exponents stay small and the functions
+// with a restricted domain get arguments inside it, so that most points give
+// a finite, well-conditioned value to compare.
 class TextGenerator {
  public:
   explicit TextGenerator(unsigned seed) : rng(seed) {}
 
-  std::string next() {
-    trig = pick(2) ? "sin" : "cos";
-    hyperbolic = pick(2) ? "sinh" : "cosh";
-    return expression(3);
+  Texts next() {
+    const std::string marked = expression(3);
+    Texts t;
+    for (char c : marked) {
+      if (c == OPEN_ATOM) {
+        t.theirs += IDENTITY;
+        t.theirs += '(';
+      } else if (c == CLOSE_ATOM) {
+        t.theirs += ')';
+      } else {
+        t.ours += c;
+        t.theirs += c;
+      }
+    }
+    return t;
   }
 
  private:
-  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+  static constexpr char OPEN_ATOM = '[';
+  static constexpr char CLOSE_ATOM = ']';
+
+  // mt19937's output is fixed by the standard, unlike the distributions.
+  int pick(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
 
   // Each draw is its own statement: the order in which the operands of + are
   // evaluated is unspecified, and the texts must not depend on the compiler.
@@ -48,13 +78,12 @@ class TextGenerator {
   }
   std::string unary(int depth) {
     std::string s = pick(4) == 0 ? "-" : "";
-    return s + power(depth);
+    s += power(depth);
+    return s;
   }
-  // Bases are never a power themselves, and exponents stay small so that the
-  // values stay in a range where rounding differences do not grow.
   std::string power(int depth) {
     std::string s = primary(depth);
-    if (pick(4) == 0 && s.find('^') == std::string::npos) {
+    if (pick(4) == 0) {
       s += pick(3) == 0 ? "^-" : "^";
       s += exponent();
     }
@@ -62,89 +91,142 @@ class TextGenerator {
   }
   std::string exponent() {
     const char* exponents[] = {"2", "0.5", "2.000000", ".5", "3", "1e-1", "25e-1", "x"};
-    std::string s = exponents[pick(8)];
+    std::string s = atom(exponents[pick(8)]);
     if (pick(4) == 0) {
       s += pick(3) == 0 ? "^-" : "^";
-      s += exponents[pick(4)];
+      s += atom(exponents[pick(4)]);
     }
     return s;
   }
   std::string primary(int depth) {
     const int kind = depth <= 0 ? pick(2) : pick(4);
-    if (kind == 0) return number();
-    if (kind == 1) return "x";
-    if (kind == 2 && pick(2)) return "(" + expression(depth - 1) + ")";
-    const char* anywhere[] = {trig, hyperbolic, "tan", "atan", "tanh", "exp", "abs"};
-    // The rest get arguments inside their domain, or most points would end
-    // in an error and compare nothing.
+    if (kind == 0) {
+      const char* numbers[] = {"2",  "3",  "0.5",  "1.25",  "7",         "2.000000", "0.3",
+                               ".5", "5.", "1e-1", "25e-1", "99.999999", "1.5E+1",   "10"};
+      return atom(numbers[pick(14)]);
+    }
+    if (kind == 1) return atom("x");
+    const char* anywhere[] = {"sin", "cos", "tan", "atan", "sinh", "cosh", "tanh", "exp", "abs"};
     const char* positive[] = {"log", "log10", "log2", "sqrt"};
     const char* unit[] = {"asin", "acos"};
-    std::string s;
-    switch (pick(3)) {
-      case 0:
-        s = positive[pick(4)];
-        return s + "(abs(" + expression(depth - 1) + ")+.5)";
-      case 1:
-        s = unit[pick(2)];
-        return s + "(tanh(" + expression(depth - 1) + "))";
-      default:
-        s = anywhere[pick(7)];
-        return s + "(" + expression(depth - 1) + ")";
+    const char* name = "";
+    const char* open = "(";
+    const char* close = ")";
+    const bool bare = kind == 2 && pick(2);
+    if (!bare) {
+      const int family = pick(3);
+      if (family == 0) {
+        name = positive[pick(4)];
+        open = "(abs(";
+        close = ")+.5)";
+      } else if (family == 1) {
+        name = unit[pick(2)];
+        open = "(tanh(";
+        close = "))";
+      } else {
+        name = anywhere[pick(9)];
+      }
     }
+    std::string s(name);
+    s += open;
+    s += expression(depth - 1);
+    s += close;
+    return s;
   }
-  std::string number() {
-    const char* numbers[] = {"2", "3", "0.5", "1.25", "7", "2.000000", "0.3", ".5", "5.", "1e-1",
-                             "25e-1", "99.999999", "1.5E+1", "10"};
-    return numbers[pick(14)];
+  static std::string atom(const char* text) {
+    std::string s(1, OPEN_ATOM);
+    s += text;
+    s += CLOSE_ATOM;
+    return s;
   }
 
   std::mt19937 rng;
-  const char* trig = "sin";
-  const char* hyperbolic = "sinh";
 };
 
-// Relative change of the value when x moves by one part in 1e8: large where
-// the expression amplifies rounding beyond what a comparison can absorb.
-double sensitivity(Evaluator& e, double x, double value) {
-  double largest = 0;
-  for (double h : {1e-8, -1e-8}) {
-    const double moved = e.Eval(x * (1 + h));
-    if (e.EvalError() != 0 || !std::isfinite(moved)) return HUGE_VAL;
-    largest = std::max(largest, std::fabs(moved - value) / std::max(std::fabs(value), 1e-300));
-  }
-  return largest;
+// The registered operations again, each result moved by one part in 1e13 in
+// a pseudo-random direction and without error checks: evaluating a call text
+// with them shows how far rounding inside the expression can move its value,
+// and whether some intermediate result is not finite, where fparser's
+// semantics depart from ours even if the final value is finite (it takes
+// (-inf)^0.6 as -inf, and tanh turns that into -1).
+unsigned noiseState = 1;
+bool sawNonFinite = false;
+double jitter(double v) {
+  noiseState = noiseState * 1664525u + 1013904223u;
+  sawNonFinite = sawNonFinite || !std::isfinite(v);
+  return v * (noiseState >> 31 ? 1 + 1e-13 : 1 - 1e-13);
 }
+struct NoisyOperation {
+  Operacija op;
+  FunctionParser::FunctionPtr function;
+  unsigned arguments;
+};
+const NoisyOperation NOISY[BROJ_OPERACIJA] = {
+    {Operacija::Zbroj, [](const double* a) { return jitter(a[0] + a[1]); }, 2},
+    {Operacija::Razlika, [](const double* a) { return jitter(a[0] - a[1]); }, 2},
+    {Operacija::Umnozak, [](const double* a) { return jitter(a[0] * a[1]); }, 2},
+    {Operacija::Kolicnik, [](const double* a) { return jitter(a[0] / a[1]); }, 2},
+    {Operacija::Potencija, [](const double* a) { return jitter(std::pow(a[0], a[1])); }, 2},
+    {Operacija::Suprotno, [](const double* a) { return -a[0]; }, 1},
+    {Operacija::Sin, [](const double* a) { return jitter(std::sin(a[0])); }, 1},
+    {Operacija::Cos, [](const double* a) { return jitter(std::cos(a[0])); }, 1},
+    {Operacija::Tan, [](const double* a) { return jitter(std::tan(a[0])); }, 1},
+    {Operacija::Asin, [](const double* a) { return jitter(std::asin(a[0])); }, 1},
+    {Operacija::Acos, [](const double* a) { return jitter(std::acos(a[0])); }, 1},
+    {Operacija::Atan, [](const double* a) { return jitter(std::atan(a[0])); }, 1},
+    {Operacija::Sinh, [](const double* a) { return jitter(std::sinh(a[0])); }, 1},
+    {Operacija::Cosh, [](const double* a) { return jitter(std::cosh(a[0])); }, 1},
+    {Operacija::Tanh, [](const double* a) { return jitter(std::tanh(a[0])); }, 1},
+    {Operacija::Exp, [](const double* a) { return jitter(std::exp(a[0])); }, 1},
+    {Operacija::Log, [](const double* a) { return jitter(std::log(a[0])); }, 1},
+    {Operacija::Log10, [](const double* a) { return jitter(std::log10(a[0])); }, 1},
+    {Operacija::Log2, [](const double* a) { return jitter(std::log2(a[0])); }, 1},
+    {Operacija::Sqrt, [](const double* a) { return jitter(std::sqrt(a[0])); }, 1},
+    {Operacija::Abs, [](const double* a) { return std::fabs(a[0]); }, 1},
+};
 
-// Where fparser's own operators are right, our calls must give the same value
-// up to rounding. Points where either is not finite or reports an error are
-// where the two semantics may differ; points where the value is ill-conditioned
-// (fparser reorders arithmetic, and rounding grows there) are skipped too.
-TEST(EvaluatorDifferential, AgreesWithFparserOnItsReliableShapes) {
+// fparser's own parser and operators must bind and compute each text as ours
+// do, up to rounding. Points where either is not finite or reports an error
+// are where the two semantics may differ. fparser also reorders arithmetic,
+// so points where rounding inside the expression is amplified beyond the
+// tolerance are skipped as well.
+TEST(EvaluatorDifferential, AgreesWithFparsersOwnOperators) {
   const double xs[] = {-1.7, -0.4, 0.6, 1.3, 2.9};
+  const double tolerance = 1e-9;
   TextGenerator generator(20240601);
   Evaluator ours;
-  FunctionParser theirs;
+  FunctionParser theirs, noisy;
+  theirs.AddFunction(
+      IDENTITY, [](const double* a) { return a[0]; }, 1);
+  for (const NoisyOperation& n : NOISY) noisy.AddFunction(imePoziva(n.op), n.function, n.arguments);
+  Prevoditelj prevoditelj;
+  std::string pozivi;
   int compared = 0, points = 0;
   for (int i = 0; i < 3000; ++i) {
-    const std::string text = generator.next();
-    SCOPED_TRACE(text);
-    ASSERT_EQ(theirs.Parse(text, "x", false), -1) << theirs.ErrorMsg();
-    ASSERT_EQ(ours.Parse(text), -1);
+    const Texts text = generator.next();
+    SCOPED_TRACE(text.ours);
+    ASSERT_EQ(theirs.Parse(text.theirs, "x", false), -1) << theirs.ErrorMsg();
+    ASSERT_EQ(ours.Parse(text.ours), -1);
+    ASSERT_EQ(prevoditelj.uPozive(text.ours, pozivi), -1);
+    ASSERT_EQ(noisy.Parse(pozivi, "x", false), -1);
     for (double x : xs) {
       ++points;
       const double a = ours.Eval(x);
       const bool oursFailed = ours.EvalError() != 0;
       const double b = theirs.Eval(&x);
-      if (oursFailed || theirs.EvalError() != 0 || !std::isfinite(a) || !std::isfinite(b))
-        continue;
-      if (sensitivity(ours, x, a) > 1e-3) continue;
+      if (oursFailed || theirs.EvalError() != 0 || !std::isfinite(a) || !std::isfinite(b)) continue;
+      const double scale = std::max({1.0, std::fabs(a), std::fabs(b)});
+      bool conditioned = true;
+      sawNonFinite = false;
+      for (int run = 0; run < 2; ++run)
+        conditioned = conditioned && std::fabs(noisy.Eval(&x) - a) < 0.1 * tolerance * scale;
+      if (!conditioned || sawNonFinite) continue;
       ++compared;
-      EXPECT_NEAR(a, b, 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)})) << "x = " << x;
+      EXPECT_NEAR(a, b, tolerance * scale) << "x = " << x;
     }
   }
   // The comparison means something only if many points were comparable.
   EXPECT_GT(compared, points / 4);
-  std::printf("compared %d of %d\n", compared, points);
 }
 
 // fparser must never run one of its own operators or functions: apart from
@@ -155,7 +237,7 @@ TEST(EvaluatorDifferential, CallTextsHoldOnlyRegisteredCalls) {
   Prevoditelj p;
   std::string pozivi;
   for (int i = 0; i < 1000; ++i) {
-    const std::string text = generator.next();
+    const std::string text = generator.next().ours;
     SCOPED_TRACE(text);
     ASSERT_EQ(p.uPozive(text, pozivi), -1);
     for (size_t j = 0; j < pozivi.size();) {

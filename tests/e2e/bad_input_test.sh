@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Runs nagibar in working directories with bad input: each must end at once
+# with status 1, show its one sentence right behind the title and nothing
+# else, and leave the directory as it was (no ZaGnuplot, no uzorak).
+#
+# Usage: bad_input_test.sh <path-to-nagibar> <examples-dir>
+set -euo pipefail
+
+program=$(realpath "$1")
+dir=$(mktemp -d)
+
+cleanup() { rm -rf "$dir"; }
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# name | operatori ("-" for no file) | ulaz ("-" for no file) | sentence
+slucajevi=(
+  "no operatori|-|0 1 x^2|Ne postoji datoteka operatori!"
+  "no ulaz|+ *|-|Ne postoji datoteka ulaz!"
+  "no operatori and no ulaz|-|-|Ne postoji datoteka operatori!"
+  "only unknown names|SIN Sin plus ** log sinx +*|0 1 x^2|Datoteka operatori ne navodi nijedan operator!"
+  "empty operatori||0 1 x^2|Datoteka operatori ne navodi nijedan operator!"
+  "unknown names and no ulaz|PLUS|-|Datoteka operatori ne navodi nijedan operator!"
+  "empty interval|+ *|1 1 x|Interval u datoteci ulaz nije ispravan!"
+  "reversed interval|+ *|1 0 x|Interval u datoteci ulaz nije ispravan!"
+  "interval too narrow to sample|+ *|0 1e-300 x|Interval u datoteci ulaz nije ispravan!"
+  "function does not parse|+ *|0 1 x^^|Funkcija u datoteci ulaz nije ispravna!"
+  "unknown variable|+ *|0 1 y*2|Funkcija u datoteci ulaz nije ispravna!"
+  "division by zero at the lower bound|+ *|0 1 1/x|Funkcija se ne moze izracunati za x = 0.000000!"
+  "logarithm of a negative number inside|+ *|0 1 log(0.555-x)|Funkcija se ne moze izracunati za x = 0.560000!"
+  "only the lower bound|+ *|0|Datoteka ulaz nije potpuna!"
+  "no function|+ *|0 1|Datoteka ulaz nije potpuna!"
+  "empty ulaz|+ *||Datoteka ulaz nije potpuna!"
+)
+
+pocetak=""
+n=0
+for slucaj in "${slucajevi[@]}"; do
+  IFS='|' read -r ime operatori ulaz poruka <<<"$slucaj"
+  n=$((n + 1))
+  w="$dir/$n"
+  mkdir "$w"
+  [ "$operatori" = "-" ] || printf '%s\n' "$operatori" >"$w/operatori"
+  [ "$ulaz" = "-" ] || printf '%s\n' "$ulaz" >"$w/ulaz"
+  prije=$(ls -A "$w")
+
+  # A search would take far longer than this.
+  status=0
+  (cd "$w" && exec timeout 30 "$program" </dev/null >"$w.out" 2>"$w.err") || status=$?
+  [ "$status" -ne 124 ] || fail "$ime: still running after 30 s"
+  [ "$status" -eq 1 ] || fail "$ime: status $status, not 1"
+  [ ! -s "$w.err" ] || fail "$ime: stderr is not empty: $(cat "$w.err")"
+  [ "$(ls -A "$w")" = "$prije" ] || fail "$ime: the program wrote into the working directory: $(ls -A "$w")"
+
+  # The sentence ends the output, right behind the last title line.
+  raw=$(cat "$w.out"; echo x)
+  raw=${raw%x}
+  zadnje=${raw##*$'\e['*[0-9]H}
+  [[ "$zadnje" == *"$poruka"$'\n' ]] ||
+    fail "$ime: the output does not end with '$poruka': $(printf '%q' "$zadnje")"
+  ispred=${zadnje%"$poruka"$'\n'}
+  [[ "$ispred" != *$'\n'* ]] || fail "$ime: more than one line behind the title: $(printf '%q' "$zadnje")"
+  # What stands before the sentence is the title's last line, the same in
+  # every case.
+  if [ -z "$pocetak" ]; then
+    pocetak=$ispred
+  else
+    [ "$ispred" = "$pocetak" ] || fail "$ime: the sentence follows '$ispred', not '$pocetak'"
+  fi
+  ! grep -q -e "Trazim" -e "Gotovo" "$w.out" || fail "$ime: the program searched or printed a result"
+  echo "ok: $ime"
+done

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Runs nagibar to its normal end on a derivative that + - * / sin cos cannot
+# fit exactly, so that all eight runs go to their time limits: the progress
+# rows show runs 1 to 8 in order and never more than 40 s, the whole search
+# lasts at least eight stagnation limits (8 x 9.6 s), and it ends with
+# status 0 and the last improvement as the result.
+#
+# Usage: full_search_test.sh <path-to-nagibar> <examples-dir>
+set -euo pipefail
+
+program=$(realpath "$1")
+dir=$(mktemp -d)
+pid=""
+
+cleanup() {
+  if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Eight runs of at most 40 s each, with a margin for a slow machine.
+NAJDULJE_SEKUNDI=400
+# Eight runs of at least 9.6 s each, less a little for rounding.
+NAJKRACE_SEKUNDI=75
+
+w="$dir/work"
+mkdir "$w"
+echo "+ - * / sin cos" >"$w/operatori"
+# exp has no exact form in these operators and abs gives the derivative a
+# step, so no run ends on an exact fit.
+echo "0 3 exp(x)+abs(x-1.5)" >"$w/ulaz"
+
+start=$(date +%s)
+(cd "$w" && exec "$program" </dev/null >"$w.out" 2>"$w.err") &
+pid=$!
+while kill -0 "$pid" 2>/dev/null && [ $(($(date +%s) - start)) -lt "$NAJDULJE_SEKUNDI" ]; do
+  sleep 0.5
+done
+kill -0 "$pid" 2>/dev/null && fail "the program is still running after $NAJDULJE_SEKUNDI s"
+status=0
+wait "$pid" || status=$?
+pid=""
+trajanje=$(($(date +%s) - start))
+echo "the search ended after $trajanje s with status $status"
+
+[ "$status" -eq 0 ] || fail "status after a normal end is $status, not 0"
+[ ! -s "$w.err" ] || fail "stderr is not empty: $(cat "$w.err")"
+[ "$trajanje" -ge "$NAJKRACE_SEKUNDI" ] ||
+  fail "eight runs without an exact fit took only $trajanje s, less than eight stagnation limits"
+
+# The value of a progress row stands behind its label and one cursor move.
+e=$'\e'
+mapfile -t runovi < <(grep -aoE "Pokretanje:($e\[[0-9;]*H)? *[0-9]+  / 8" "$w.out" | grep -oE '[0-9]+  / 8$' | cut -d' ' -f1)
+[ "${#runovi[@]}" -gt 0 ] || fail "no progress row 'Pokretanje:' was drawn"
+prije=1
+vidjeni=""
+for r in "${runovi[@]}"; do
+  [ "$r" -ge "$prije" ] && [ "$r" -le 8 ] || fail "the run shown goes from $prije to $r"
+  prije=$r
+  vidjeni+=" $r"
+done
+[ "$(tr ' ' '\n' <<<"$vidjeni" | sort -u | tr -d '\n')" = "12345678" ] ||
+  fail "not every run from 1 to 8 was shown: $(tr ' ' '\n' <<<"$vidjeni" | sort -u | tr '\n' ' ')"
+najvise=$(grep -aoE "Trajanje izvodenja:($e\[[0-9;]*H)? *[0-9]+s / 40" "$w.out" | grep -oE '[0-9]+s / 40$' | cut -d's' -f1 | sort -n | tail -n 1)
+[ -n "$najvise" ] || fail "no progress row 'Trajanje izvodenja:' was drawn"
+[ "$najvise" -le 40 ] || fail "a run was shown at $najvise s, beyond its 40 s"
+
+raw=$(cat "$w.out"; echo x)
+raw=${raw%x}
+ostatak=${raw#*Gotovo! Najbolja nadena funkcija:}
+[ "$ostatak" != "$raw" ] || fail "no 'Gotovo! Najbolja nadena funkcija:'"
+re=$'^\e\\[[0-9;]*H([^\e\n ]+)\n$'
+[[ "$ostatak" =~ $re ]] || fail "the result is not a cursor move, one formula and a line end: $(printf '%q' "$ostatak")"
+formula=${BASH_REMATCH[1]}
+zadnja=$(grep '^plot "uzorak", ' "$w/ZaGnuplot" | tail -n 1 | sed 's/^plot "uzorak", //')
+[ -n "$zadnja" ] || fail "ZaGnuplot holds no improvement after a whole search"
+[ "$formula" = "$zadnja" ] || fail "the formula shown '$formula' is not the last improvement '$zadnja'"
+k=$(grep -c '^plot ' "$w/ZaGnuplot")
+grep -q "^pause -1 \" medurezultat $k/$k dobrota = " "$w/ZaGnuplot" || fail "the last caption is not $k/$k"
+[ "$(wc -l <"$w/uzorak")" -eq 100 ] || fail "uzorak has $(wc -l <"$w/uzorak") lines, not 100"
+
+echo "ok: eight runs shown in order, $trajanje s, status 0, $k improvements"

@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# Sends SIGINT to nagibar: during the search (the result of the latest
+# improvement is shown and both files are written whole, status 1), while it
+# waits for its input (it ends with status 1 and writes nothing), and at
+# many moments right after it starts (whatever it hits, the program ends
+# promptly with a consistent result).
+#
+# Usage: interrupt_test.sh <path-to-nagibar> <examples-dir>
+set -euo pipefail
+
+program=$(realpath "$1")
+dir=$(mktemp -d)
+pid=""
+
+cleanup() {
+  if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+OPERATORI="+ - * / ^ sin ln"
+# No exact fit: the derivative has a step, so the search runs until stopped.
+ULAZ="0 3 exp(x)+abs(x-1.5)"
+f_awk='exp(x) + (x < 1.5 ? 1.5 - x : x - 1.5)'
+
+# Makes a fresh working directory $1 with the input files.
+pripremi() {
+  mkdir "$1"
+  echo "$OPERATORI" >"$1/operatori"
+  echo "$ULAZ" >"$1/ulaz"
+}
+
+# Starts the program in working directory $1, output to $1.out and $1.err.
+# SIGINT gets its default disposition back: a script's background jobs
+# start with it ignored.
+pokreni() {
+  (cd "$1" && exec env --default-signal=INT "$program" <"/dev/null" >"$1.out" 2>"$1.err") &
+  pid=$!
+}
+
+# Waits up to $1 tenths of a second for the program to end; sets `status`.
+cekaj_kraj() {
+  local n
+  for n in $(seq "$1"); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    return 1
+  fi
+  status=0
+  wait "$pid" || status=$?
+  pid=""
+}
+
+# Waits up to $3 tenths of a second until file $1 holds text $2 at least $4
+# times (default once).
+cekaj_tekst() {
+  local n
+  for n in $(seq "$3"); do
+    [ "$(grep -o -- "$2" "$1" 2>/dev/null | wc -l)" -ge "${4:-1}" ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# The formula behind "Gotovo! ..." in the raw output $1: a cursor move, the
+# formula, a line end, and nothing more. Sets `formula`.
+procitaj_formulu() {
+  local raw ostatak
+  raw=$(cat "$1"; echo x)
+  raw=${raw%x}
+  ostatak=${raw#*Gotovo! Najbolja nadena funkcija:}
+  [ "$ostatak" != "$raw" ] || fail "$1: no 'Gotovo! Najbolja nadena funkcija:'"
+  [[ "$ostatak" != *"Gotovo!"* ]] || fail "$1: the result is printed twice"
+  local re=$'^\e\\[[0-9;]*H([^\e\n ]+)\n$'
+  [[ "$ostatak" =~ $re ]] || fail "$1: the result is not a cursor move, one formula and a line end: $(printf '%q' "$ostatak")"
+  formula=${BASH_REMATCH[1]}
+}
+
+# ZaGnuplot in $1: for each of k entries a plot line, a pause line with the
+# caption i/k and the fitness, an empty line; each kept improvement beats the
+# one before by more than one per cent. Sets `k` and `zadnja` (the last
+# formula in evaluator form, powers written ^).
+provjeri_zagnuplot() {
+  local f="$1/ZaGnuplot" lines i n d prije=""
+  [ -f "$f" ] || fail "$f was not written"
+  mapfile -t lines <"$f"
+  n=${#lines[@]}
+  [ $((n % 3)) -eq 0 ] || fail "$f has $n lines, not a multiple of 3"
+  k=$((n / 3))
+  zadnja=""
+  [ "$k" -eq 0 ] && { [ ! -s "$f" ] || fail "$f: no entry, but not empty"; return 0; }
+  [ "$(tail -c 2 "$f" | od -An -tx1 | tr -d ' ')" = "0a0a" ] || fail "$f does not end with an empty line"
+  for ((i = 0; i < k; i++)); do
+    [[ "${lines[3 * i]}" =~ ^plot\ \"uzorak\",\ [^\ ]+$ ]] ||
+      fail "$f line $((3 * i + 1)) is not a plot line: ${lines[3 * i]}"
+    [[ "${lines[3 * i + 1]}" =~ ^pause\ -1\ \"\ medurezultat\ $((i + 1))/$k\ dobrota\ =\ ([0-9]+\.[0-9]{6})\ \"\ $ ]] ||
+      fail "$f line $((3 * i + 2)) is not the pause for $((i + 1))/$k: ${lines[3 * i + 1]}"
+    d=${BASH_REMATCH[1]}
+    [ -z "${lines[3 * i + 2]}" ] || fail "$f line $((3 * i + 3)) is not empty"
+    if [ -n "$prije" ]; then
+      awk -v a="$prije" -v b="$d" 'BEGIN { exit !(b <= 0.99 * a + 1e-6) }' ||
+        fail "$f: entry $((i + 1)) (dobrota $d) does not improve on the one before ($prije)"
+    fi
+    prije=$d
+  done
+  zadnja=$(sed 's/^plot "uzorak", //; s/\*\*/^/g' <<<"${lines[3 * (k - 1)]}")
+}
+
+# uzorak in $1: 100 lines "%lf %lf", the difference quotients of f at the
+# midpoints of its samples, computed here the same way.
+provjeri_uzorak() {
+  local f="$1/uzorak"
+  [ -f "$f" ] || fail "$f was not written"
+  [ "$(wc -l <"$f")" -eq 100 ] || fail "$f has $(wc -l <"$f") lines, not 100"
+  grep -Evq '^-?[0-9]+\.[0-9]{6} -?[0-9]+\.[0-9]{6}$' "$f" && fail "$f has a line that is not two numbers with six decimals"
+  awk -v a=0 -v b=3 '
+    function f(x) { return '"$f_awk"' }
+    BEGIN { h = (b - a) / 100; x = a; for (i = 0; i <= 100; i++) { xs[i] = x; x = x + h } }
+    { i = NR - 1; m = (xs[i] + xs[i + 1]) / 2; q = (f(xs[i + 1]) - f(xs[i])) / (xs[i + 1] - xs[i])
+      if ($1 - m > 2e-6 || m - $1 > 2e-6 || $2 - q > 2e-6 || q - $2 > 2e-6) {
+        printf "line %d: %s, expected %f %f\n", NR, $0, m, q; bad = 1; exit } }
+    END { exit bad }' "$f" || fail "$f does not hold the difference quotients of f"
+}
+
+# 1. During the search. The program is left to keep a few improvements first;
+# should none be kept by then (allowed, but then the formula cannot be
+# compared), the run is repeated.
+for pokusaj in 1 2 3; do
+  w="$dir/trazi$pokusaj"
+  pripremi "$w"
+  pokreni "$w"
+  cekaj_tekst "$w.out" "Trazim" 300 3 || fail "no three draws of the progress rows within 30 s"
+  [ ! -e "$w/ZaGnuplot" ] || fail "ZaGnuplot was written before the end"
+  t0=$(date +%s%N)
+  kill -INT "$pid"
+  cekaj_kraj 100 || fail "the program did not end within 10 s of SIGINT during the search"
+  t1=$(date +%s%N)
+  echo "interrupt during the search: ended $(((t1 - t0) / 1000)) us after SIGINT"
+  [ "$status" -eq 1 ] || fail "status after SIGINT during the search is $status, not 1"
+  [ ! -s "$w.err" ] || fail "stderr is not empty: $(cat "$w.err")"
+  procitaj_formulu "$w.out"
+  provjeri_zagnuplot "$w"
+  provjeri_uzorak "$w"
+  [ ! -e "$w/ZaGnuplot.novi" ] && [ "$(ls "$w" | wc -l)" -eq 4 ] ||
+    fail "the working directory holds other files than the input and the two results: $(ls "$w")"
+  if [ "$k" -ge 1 ]; then
+    [ "$formula" = "$zadnja" ] ||
+      fail "the formula shown is not the last improvement: shown '$formula', last in ZaGnuplot '$zadnja'"
+    break
+  fi
+  echo "note: no improvement kept before SIGINT, trying again"
+  [ "$pokusaj" -lt 3 ] || fail "three runs kept no improvement in three draws"
+done
+
+# 2. While it waits for its input: "operatori" is a pipe that the test fills
+# only after the interrupt.
+w="$dir/fifo"
+mkdir "$w"
+mkfifo "$w/operatori"
+echo "0 1 x^2" >"$w/ulaz"
+pokreni "$w"
+# The title is shown after the handler is installed.
+cekaj_tekst "$w.out" "Nagibar funkcija" 100 || fail "no title within 10 s"
+kill -INT "$pid"
+timeout 10 sh -c 'echo "+ *" >"$0"' "$w/operatori" || fail "the program did not open operatori within 10 s"
+cekaj_kraj 100 || fail "the program did not end within 10 s of reading its input after SIGINT"
+[ "$status" -eq 1 ] || fail "status after SIGINT before the input was read is $status, not 1"
+[ ! -e "$w/ZaGnuplot" ] && [ ! -e "$w/uzorak" ] || fail "SIGINT before the input was read left result files: $(ls "$w")"
+! grep -q -e "Gotovo" -e "Trazim" "$w.out" || fail "SIGINT before the input was read still searched or printed a result"
+
+# 3. Right after the start, at moments that fall before the handler is
+# installed, while the input is read, while the first population is built
+# and early in the search. Every outcome must be whole: killed before the
+# handler (status 130, nothing written), status 1 without output, or status 1
+# with a result and both files consistent.
+declare -A ishodi=()
+n=0
+for pauza in 0 0 0 0 0 0 0.001 0.001 0.002 0.002 0.003 0.004 0.005 0.006 0.008 0.01 0.015 0.02 0.03 0.05 0.08 0.12 0.2 0.3; do
+  n=$((n + 1))
+  w="$dir/rano$n"
+  pripremi "$w"
+  pokreni "$w"
+  # Until the exec the signal would reach the job's shell, which ignores it.
+  # The test is a builtin, so the loop is quick enough to catch the start.
+  for ((i = 0; i < 200000; i++)); do
+    [ "/proc/$pid/exe" -ef "$program" ] && break
+  done
+  [ "$pauza" = 0 ] || sleep "$pauza"
+  kill -INT "$pid" 2>/dev/null || true
+  cekaj_kraj 100 || fail "the program did not end within 10 s of SIGINT sent ${pauza}s after the start"
+  if grep -q "Gotovo" "$w.out"; then
+    [ "$status" -eq 1 ] || fail "status $status after SIGINT at ${pauza}s, not 1"
+    procitaj_formulu "$w.out"
+    provjeri_zagnuplot "$w"
+    provjeri_uzorak "$w"
+    [ "$k" -eq 0 ] || [ "$formula" = "$zadnja" ] ||
+      fail "SIGINT at ${pauza}s: the formula shown is not the last improvement"
+    ishod="result with $k entries"
+    [ "$k" -eq 0 ] && ishod="result of a fresh individual"
+  else
+    [ "$status" -eq 1 ] || [ "$status" -eq 130 ] || fail "status $status after SIGINT at ${pauza}s"
+    [ ! -e "$w/ZaGnuplot" ] && [ ! -e "$w/uzorak" ] || fail "SIGINT at ${pauza}s wrote files but no result"
+    ishod="status $status, nothing written"
+  fi
+  [ ! -s "$w.err" ] || fail "SIGINT at ${pauza}s: stderr is not empty: $(cat "$w.err")"
+  ishodi["$ishod"]=$((${ishodi["$ishod"]:-0} + 1))
+done
+for ishod in "${!ishodi[@]}"; do echo "early SIGINT: ${ishodi[$ishod]} x $ishod"; done
+
+echo "ok: SIGINT during the search, before the input, and right after the start"

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Runs nagibar to its normal end on examples/kvadrat (x^2 on [0, 1] with + and
+# *, usually solved exactly in the first run): status 0, the best formula
+# printed once, ZaGnuplot complete and ending with entry n/n, uzorak the
+# sample of 2x, and result files of an earlier run replaced.
+#
+# Usage: normal_end_test.sh <path-to-nagibar> <examples-dir>
+set -euo pipefail
+
+program=$(realpath "$1")
+primjeri=$(realpath "$2")
+dir=$(mktemp -d)
+pid=""
+
+cleanup() {
+  if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Eight runs of at most 40 s each, with a margin for a slow machine.
+NAJDULJE_SEKUNDI=400
+
+# The formula behind "Gotovo! ..." in the raw output $1: a cursor move, the
+# formula, a line end, and nothing more. Sets `formula`.
+procitaj_formulu() {
+  local raw ostatak
+  raw=$(cat "$1"; echo x)
+  raw=${raw%x}
+  ostatak=${raw#*Gotovo! Najbolja nadena funkcija:}
+  [ "$ostatak" != "$raw" ] || fail "$1: no 'Gotovo! Najbolja nadena funkcija:'"
+  [[ "$ostatak" != *"Gotovo!"* ]] || fail "$1: the result is printed twice"
+  local re=$'^\e\\[[0-9;]*H([^\e\n ]+)\n$'
+  [[ "$ostatak" =~ $re ]] || fail "$1: the result is not a cursor move, one formula and a line end: $(printf '%q' "$ostatak")"
+  formula=${BASH_REMATCH[1]}
+}
+
+sekunda=""
+for pokusaj in 1 2 3; do
+  # The generator is seeded with the time in seconds: a run started in the
+  # same second would repeat the one before.
+  for _ in $(seq 30); do
+    [ "$(date +%s)" != "$sekunda" ] && break
+    sleep 0.1
+  done
+  sekunda=$(date +%s)
+  w="$dir/kvadrat$pokusaj"
+  mkdir "$w"
+  cp "$primjeri/kvadrat/operatori" "$primjeri/kvadrat/ulaz" "$w/"
+  # Left from an earlier run; both must be replaced, not appended to.
+  printf 'stari ZaGnuplot\n' >"$w/ZaGnuplot"
+  printf 'stari uzorak\n' >"$w/uzorak"
+
+  start=$(date +%s)
+  (cd "$w" && exec "$program" </dev/null >"$w.out" 2>"$w.err") &
+  pid=$!
+  while kill -0 "$pid" 2>/dev/null && [ $(($(date +%s) - start)) -lt "$NAJDULJE_SEKUNDI" ]; do
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program is still running after $NAJDULJE_SEKUNDI s"
+  status=0
+  wait "$pid" || status=$?
+  pid=""
+  echo "run $pokusaj ended after $(($(date +%s) - start)) s with status $status"
+
+  [ "$status" -eq 0 ] || fail "status after a normal end is $status, not 0"
+  [ ! -s "$w.err" ] || fail "stderr is not empty: $(cat "$w.err")"
+  procitaj_formulu "$w.out"
+  [[ "$formula" =~ ^[-x0-9.()+*]+$ ]] || fail "the formula '$formula' uses more than + and *"
+
+  # uzorak: 100 lines, the quotients of x^2, that is x[i] + x[i+1] = 2m.
+  [ "$(wc -l <"$w/uzorak")" -eq 100 ] || fail "uzorak has $(wc -l <"$w/uzorak") lines, not 100"
+  [ "$(head -n 1 "$w/uzorak")" = "0.005000 0.010000" ] || fail "the first line of uzorak is '$(head -n 1 "$w/uzorak")'"
+  [ "$(tail -n 1 "$w/uzorak")" = "0.995000 1.990000" ] || fail "the last line of uzorak is '$(tail -n 1 "$w/uzorak")'"
+  awk 'NF != 2 || $1 !~ /^[0-9]+\.[0-9][0-9][0-9][0-9][0-9][0-9]$/ || $2 !~ /^[0-9]+\.[0-9][0-9][0-9][0-9][0-9][0-9]$/ ||
+       $2 - 2 * $1 > 2e-6 || 2 * $1 - $2 > 2e-6 || $1 - (NR - 0.5) / 100 > 2e-6 || (NR - 0.5) / 100 - $1 > 2e-6 {
+         print "line " NR ": " $0; bad = 1; exit }
+       END { exit bad }' "$w/uzorak" || fail "uzorak is not the sample of 2x at the midpoints"
+
+  # ZaGnuplot: k entries of plot, pause k'/k, empty line, each improving on
+  # the one before; the last is the formula shown.
+  mapfile -t lines <"$w/ZaGnuplot"
+  n=${#lines[@]}
+  [ $((n % 3)) -eq 0 ] || fail "ZaGnuplot has $n lines, not a multiple of 3"
+  k=$((n / 3))
+  if [ "$k" -eq 0 ]; then
+    # The first random individual was already exact: nothing to keep.
+    [ ! -s "$w/ZaGnuplot" ] || fail "ZaGnuplot holds no entry but is not empty"
+    echo "note: the first random individual was exact, ZaGnuplot is empty; trying again"
+    [ "$pokusaj" -lt 3 ] || fail "three runs kept no improvement"
+    continue
+  fi
+  prije=""
+  for ((i = 0; i < k; i++)); do
+    [[ "${lines[3 * i]}" =~ ^plot\ \"uzorak\",\ [^\ ]+$ ]] || fail "ZaGnuplot line $((3 * i + 1)) is not a plot line: ${lines[3 * i]}"
+    [[ "${lines[3 * i + 1]}" =~ ^pause\ -1\ \"\ medurezultat\ ([0-9]+)/([0-9]+)\ dobrota\ =\ ([0-9]+\.[0-9]{6})\ \"\ $ ]] ||
+      fail "ZaGnuplot line $((3 * i + 2)) is not a pause line: ${lines[3 * i + 1]}"
+    [ "${BASH_REMATCH[1]}" -eq $((i + 1)) ] && [ "${BASH_REMATCH[2]}" -eq "$k" ] ||
+      fail "ZaGnuplot entry $((i + 1)) of $k has the caption ${BASH_REMATCH[1]}/${BASH_REMATCH[2]}"
+    d=${BASH_REMATCH[3]}
+    [ -z "${lines[3 * i + 2]}" ] || fail "ZaGnuplot line $((3 * i + 3)) is not empty"
+    if [ -n "$prije" ]; then
+      awk -v a="$prije" -v b="$d" 'BEGIN { exit !(b <= 0.99 * a + 1e-6) }' ||
+        fail "ZaGnuplot entry $((i + 1)) (dobrota $d) does not improve on the one before ($prije)"
+    fi
+    prije=$d
+  done
+  [ "$(tail -c 2 "$w/ZaGnuplot" | od -An -tx1 | tr -d ' ')" = "0a0a" ] || fail "ZaGnuplot does not end with an empty line"
+  zadnja=$(sed 's/^plot "uzorak", //' <<<"${lines[3 * (k - 1)]}")
+  [ "$formula" = "$zadnja" ] || fail "the formula shown '$formula' is not the last improvement '$zadnja'"
+  [ "$(ls "$w" | wc -l)" -eq 4 ] || fail "the working directory holds other files than the input and the two results: $(ls "$w")"
+
+  echo "ok: normal end, status 0, $k improvements, best '$formula' (dobrota $d)"
+  exit 0
+done

@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# Runs nagibar in an 80x25 tmux window on a derivative that + - * / sin cos
+# cannot fit exactly, so the search goes on until interrupted. Checks the
+# title and the progress rows while it searches, presses Ctrl+C, and checks
+# the result rows, the exit status and that the formula on the screen is the
+# last improvement written to ZaGnuplot.
+#
+# Usage: terminal_test.sh <path-to-nagibar> <examples-dir>
+set -euo pipefail
+
+program=$(realpath "$1")
+dir=$(mktemp -d)
+work="$dir/work"
+sock="nagibar-e2e-terminal-$$"
+screen=""
+
+cleanup() {
+  tmux -L "$sock" kill-server 2>/dev/null || true
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$screen" ]; then
+    echo "--- last screen ---" >&2
+    printf '%s\n' "$screen" >&2
+  fi
+  exit 1
+}
+
+# Our own server must not be taken for a nested session.
+unset TMUX
+
+mkdir "$work"
+echo "+ - * / sin cos" >"$work/operatori"
+# exp has no exact form in these operators and abs gives the derivative a
+# step, so no run ends on an exact fit.
+echo "0 3 exp(x)+abs(x-1.5)" >"$work/ulaz"
+
+# No status line (the pane gets all 25 rows), a long history so that a long
+# formula scrolling the screen can still be read, and the pane kept after
+# the program ends so that it can be captured.
+cat >"$dir/tmux.conf" <<'EOF'
+set -g status off
+set -g history-limit 100000
+set -g remain-on-exit on
+EOF
+
+# The shell traps SIGINT so that Ctrl+C (sent to the whole foreground group)
+# does not end it before it records the program's status; the program itself
+# starts with the default disposition, a trap being reset on exec.
+start=$(date +%s%N)
+tmux -L "$sock" -f "$dir/tmux.conf" new-session -d -s nagibar -x 80 -y 25 -c "$work" -- \
+  sh -c 'trap : INT; "$0"; echo $? >status.tmp; mv status.tmp status; exec sleep 3600' "$program"
+
+size=$(tmux -L "$sock" display -p -t nagibar '#{pane_width}x#{pane_height}')
+[ "$size" = "80x25" ] || fail "the pane is $size, not 80x25"
+
+capture() { screen=$(tmux -L "$sock" capture-pane -p -t nagibar); }
+row() { sed -n "${1}p" <<<"$screen"; }
+
+# The value field of a progress row: 15 characters from column 32.
+field() { local r; r=$(row "$1"); printf '%s' "${r:31:15}"; }
+
+blanks19=$(printf '%19s' '')
+why=""
+
+# True when the screen shows the title and a complete set of progress rows
+# with nothing anywhere else; otherwise `why` names the first difference.
+search_screen_ok() {
+  [ "$(row 1)" = "${blanks19}Nagibar funkcija" ] || { why="row 1 is not the title at column 20"; return 1; }
+  [[ "$(row 3)" =~ ^\ {19}[^\ ] ]] || { why="row 3 does not start at column 20"; return 1; }
+  [[ "$(row 4)" =~ ^\ {19}[^\ ] ]] || { why="row 4 does not start at column 20"; return 1; }
+  local r
+  for r in 2 5 6 7 8 9 16 17 18 19 20 21 22 23 24 25; do
+    [ -z "$(row "$r")" ] || { why="row $r is not empty"; return 1; }
+  done
+  [ "$(row 10)" = "Trazim... (za prijevremeni prekid pritisnite Ctrl+Break)" ] ||
+    { why="row 10 is not the searching line"; return 1; }
+  [[ "$(row 11)" =~ ^Kazna:\ {25}\ *[0-9]+\.[0-9]{5}$ ]] ||
+    { why="row 11 is not 'Kazna:' with a number ending at column 46"; return 1; }
+  [ "$(row 11 | wc -L)" -eq 46 ] || { why="row 11 does not end at column 46"; return 1; }
+  [[ "$(row 12)" =~ ^Prosjecno\ odstupanje:\ {10}\ *[0-9]+\.[0-9]{5}$ ]] && [ "$(row 12 | wc -L)" -eq 46 ] ||
+    { why="row 12 is not 'Prosjecno odstupanje:' with a number ending at column 46"; return 1; }
+  [[ "$(row 13)" =~ ^Prosjecno\ relativno\ odstupanje:\ *[0-9]+\.[0-9]{5}%$ ]] && [ "$(row 13 | wc -L)" -eq 47 ] ||
+    { why="row 13 is not the relative deviation ending at column 46 with a percent sign"; return 1; }
+  [[ "$(row 14)" =~ ^Trajanje\ izvodenja:\ {12}\ *([0-9]+)s\ /\ 40$ ]] && [ "$(row 14 | wc -L)" -eq 52 ] ||
+    { why="row 14 is not 'Trajanje izvodenja:' with seconds ending at column 46 and '/ 40'"; return 1; }
+  [ "${BASH_REMATCH[1]}" -le 40 ] || { why="row 14 shows more than 40 seconds"; return 1; }
+  [[ "$(row 15)" =~ ^Pokretanje:\ {20}\ {14}([1-8])\ \ /\ 8$ ]] ||
+    { why="row 15 is not 'Pokretanje:' with a run from 1 to 8 at column 46 and '  / 8'"; return 1; }
+  # The average deviation is the root of the mean squared one over 100 points.
+  awk -v k="$(field 11)" -v p="$(field 12)" 'BEGIN { e = sqrt(k / 100) - p; exit !(e < 1e-4 + 1e-4 * p && -e < 1e-4 + 1e-4 * p) }' ||
+    { why="row 12 is not the root of row 11 over 100 points"; return 1; }
+  return 0
+}
+
+# A draw can be caught half done, so poll until one complete screen is seen.
+ok=""
+for _ in $(seq 300); do
+  capture
+  if search_screen_ok; then ok=1; break; fi
+  [ ! -e "$work/status" ] || fail "the program ended on its own during the search (status $(cat "$work/status"))"
+  sleep 0.1
+done
+[ -n "$ok" ] || fail "no complete progress screen within 30 s: $why"
+
+# The rows are redrawn while nothing improves, and row 14 counts seconds of
+# this run: it reaches 3 s, and never runs ahead of the time since the start.
+ok=""
+for _ in $(seq 300); do
+  capture
+  if search_screen_ok; then
+    seconds=$(field 14 | tr -d ' s')
+    elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+    [ $((seconds * 1000)) -le $((elapsed_ms + 1000)) ] ||
+      fail "row 14 shows ${seconds} s after only ${elapsed_ms} ms"
+    if [ "$seconds" -ge 3 ]; then ok=1; break; fi
+  fi
+  [ ! -e "$work/status" ] || fail "the program ended on its own during the search (status $(cat "$work/status"))"
+  sleep 0.1
+done
+[ -n "$ok" ] || fail "row 14 did not reach 3 s within 30 s: ${why:-the seconds stay below 3}"
+progress="$screen"
+
+[ ! -e "$work/status" ] || fail "the search ended before Ctrl+C (status $(cat "$work/status"))"
+tmux -L "$sock" send-keys -t nagibar C-c
+
+for _ in $(seq 100); do
+  [ -e "$work/status" ] && break
+  sleep 0.1
+done
+capture
+[ -e "$work/status" ] || fail "the program did not end within 10 s of Ctrl+C"
+status=$(cat "$work/status")
+[ "$status" = 1 ] || fail "exit status after Ctrl+C is $status, not 1"
+
+# The relative deviation of the last progress screen is the average deviation
+# over the range of the sample just written.
+screen="$progress"
+awk -v p="$(field 12)" -v r="$(field 13)" '
+  NR == 1 { lo = hi = $2 } { if ($2 < lo) lo = $2; if ($2 > hi) hi = $2 }
+  END { e = p / (hi - lo) * 100 - r; exit !(e < 1e-4 + 1e-3 * r && -e < 1e-4 + 1e-3 * r) }' "$work/uzorak" ||
+  fail "row 13 is not row 12 over the range of uzorak, in per cent"
+
+# A long formula may have scrolled the screen: rows are counted from the
+# title line in the whole history.
+mapfile -t lines < <(tmux -L "$sock" capture-pane -p -t nagibar -S -)
+screen=$(printf '%s\n' "${lines[@]}")
+top=-1
+for i in "${!lines[@]}"; do
+  if [ "${lines[$i]}" = "${blanks19}Nagibar funkcija" ]; then top=$i; break; fi
+done
+[ "$top" -ge 0 ] || fail "the title is gone from the screen after Ctrl+C"
+[ "${lines[$((top + 16))]}" = "Gotovo! Najbolja nadena funkcija:" ] ||
+  fail "row 17 is not 'Gotovo! Najbolja nadena funkcija:'"
+
+# The formula starts at column 1 of row 18 and goes on over full rows.
+formula=""
+i=$((top + 17))
+while [ "$i" -lt "${#lines[@]}" ]; do
+  formula+="${lines[$i]}"
+  [ "${#lines[$i]}" -eq 80 ] || break
+  i=$((i + 1))
+done
+[[ "$formula" =~ ^[^\ ]+$ ]] || fail "row 18 holds no formula: '$formula'"
+
+[ -f "$work/ZaGnuplot" ] || fail "ZaGnuplot was not written"
+last_plot=$(grep '^plot "uzorak", ' "$work/ZaGnuplot" | tail -n 1 || true)
+if [ -z "$last_plot" ]; then
+  # Allowed when no improvement had been kept yet; the screen then shows a
+  # fresh random individual that is not in the file.
+  [ ! -s "$work/ZaGnuplot" ] || fail "ZaGnuplot holds no plot line but is not empty"
+  echo "note: no improvement was kept before Ctrl+C, the formula was not compared"
+else
+  expected=$(sed 's/^plot "uzorak", //; s/\*\*/^/g' <<<"$last_plot")
+  [ "$formula" = "$expected" ] ||
+    fail "the formula on the screen is not the last one in ZaGnuplot: screen '$formula', file '$expected'"
+fi
+
+echo "ok: progress rows, Ctrl+C, rows 17 and 18, status 1"
