@@ -126,7 +126,9 @@ class UlazDatoteke : public NagibarTest {
  protected:
   void SetUp() override {
     NagibarTest::SetUp();
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Forked without re-running the test, so the child leaves no temporary
+    // directory behind when Ulaz ends it.
+    GTEST_FLAG_SET(death_test_style, "fast");
   }
   // Runs Ulaz in a child and expects status 1 with the message on the screen.
   void ocekujPrekid(const std::string& operatoriSadrzaj, const std::string& ulazSadrzaj,
