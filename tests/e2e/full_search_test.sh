@@ -8,20 +8,7 @@
 # Usage: full_search_test.sh <path-to-nagibar> <examples-dir>
 set -euo pipefail
 
-program=$(realpath "$1")
-dir=$(mktemp -d)
-pid=""
-
-cleanup() {
-  if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/zajednicko.sh"
 
 # Eight runs of at most 40 s each, with a margin for a slow machine.
 NAJDULJE_SEKUNDI=400

@@ -8,20 +8,7 @@
 # Usage: gnuplot_test.sh <path-to-nagibar> <examples-dir>
 set -euo pipefail
 
-program=$(realpath "$1")
-dir=$(mktemp -d)
-pid=""
-
-cleanup() {
-  if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/zajednicko.sh"
 
 command -v gnuplot >/dev/null || fail "gnuplot is not installed (scripts/setup.sh installs it)"
 
