@@ -1,15 +1,16 @@
 // Benchmarks of the search on the reference problems in bench/problemi.
 //
 // Per problem, starting from a population that a seeded search has matured:
-//  - Korak: search steps per second, KORACI_MJERENJA seeded steps at a time;
-//  - Fparser: fparser alone on the call texts that those very steps evaluated
-//    (each parsed once and evaluated at every sample point, with the
-//    registered functions): the part of a step no work of ours can remove;
-//  - Dobrota, DobrotaGranica: nadiDobrotu per second over a corpus of the
-//    individuals those steps evaluated, and fparser alone on the same corpus.
-// The evaluator's share of a step is Fparser's time over Korak's: the same
-// steps, replayed from the same population and seed, the second time with an
-// observer that records what each evaluation hands to fparser.
+//  - Korak: search steps per second, KORACI_MJERENJA seeded steps at a time,
+//    and in the same iteration fparser alone on the call texts that those
+//    very steps evaluated (each parsed once and evaluated at every sample
+//    point, with the registered functions): the part of a step no work of
+//    ours can remove. Its time over the steps' is the evaluator's share.
+//    The steps are replayed from the same population and seed each time; a
+//    first replay with an observer recorded what each evaluation handed to
+//    fparser.
+//  - Dobrota: nadiDobrotu per second over a corpus of the individuals those
+//    steps evaluated, and fparser alone on the same corpus: the limit.
 //
 // Afterwards each problem gets a child process (this program again) that runs
 // a whole eight-run search with a clock advancing a fixed amount per reading,
@@ -18,10 +19,12 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,8 +59,8 @@ constexpr unsigned SJEME_KORAKA = 54321;
 constexpr int KORACI_MJERENJA = 10000;
 // Every this many evaluations of the timed steps one joins the corpus.
 constexpr int SVAKI_U_KORPUS = 4;
-// Timed iterations of each benchmark; the fastest counts.
-constexpr int PONAVLJANJA = 3;
+// Timed iterations of each benchmark.
+constexpr int PONAVLJANJA = 7;
 // The eight-run search measured for memory.
 constexpr unsigned SJEME_PRETRAGE = 12345;
 // Clock readings per step of a run: two at the loop head, one for the display
@@ -71,13 +74,24 @@ class TihaKonzola final : public Konzola {
   void pisi(std::string_view) override {}
 };
 
-// A clock that advances a fixed amount per reading and samples the heap.
+// A clock that advances a fixed amount per reading, but never lags behind
+// the real time since its start: a run then makes the steps it would make at
+// the measured speed, and never lasts longer than a real one. It also
+// samples the heap.
 class KoracniSat final : public Sat {
  public:
-  explicit KoracniSat(double tikovaPoCitanju) : korak(tikovaPoCitanju) {}
+  explicit KoracniSat(double tikovaPoCitanju)
+      : korak(tikovaPoCitanju), pocetak(std::chrono::steady_clock::now()) {}
   double citaj() override {
     if (++citanja % CITANJA_PO_UZORKU_HEAPA == 0) uzorkujHeap();
     vrijeme += korak;
+    const double stvarno =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - pocetak).count() *
+        TIKOVA_U_SEKUNDI;
+    if (stvarno > vrijeme) {
+      vrijeme = stvarno;
+      ++stvarnoIspred;
+    }
     return vrijeme;
   }
   void uzorkujHeap() {
@@ -86,8 +100,10 @@ class KoracniSat final : public Sat {
   }
 
   double korak;
+  std::chrono::steady_clock::time_point pocetak;
   double vrijeme = 0;
   long citanja = 0;
+  long stvarnoIspred = 0;  // readings at which the real time was ahead
   std::size_t vrhunacHeapa = 0;
 };
 
@@ -109,11 +125,19 @@ void ucitaj(const std::string& ime) {
   }
 }
 
+double procesorskoVrijeme() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Seconds of this thread's processor time that f takes: the machine's other
+// work does not count, only what it does to the caches.
 template <typename F>
 double izmjeri(F f) {
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = procesorskoVrijeme();
   f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return procesorskoVrijeme() - t0;
 }
 
 // fparser alone: each call text parsed once and evaluated at every sample point.
@@ -139,6 +163,7 @@ struct Rezultat {
   double fparser = 0;  // seconds of fparser alone on those steps' call texts
   double dobrota = 0;  // seconds of nadiDobrotu over the corpus
   double granica = 0;  // seconds of fparser alone on the corpus
+  double udio = 0;     // the evaluator's share of a step
   std::size_t evaluacijaKoraka = 0;
   std::size_t velicinaKorpusa = 0;
 };
@@ -148,8 +173,8 @@ std::map<std::string, Rezultat> rezultati;
 // kind tables, which only one problem can fill at a time.
 struct Priprema {
   std::string ime;
-  Populacija* zrela = nullptr;  // the matured population
-  Populacija* radna = nullptr;  // the copy that the timed steps change
+  Populacija* zrela = nullptr;            // the matured population
+  Populacija* radna = nullptr;            // the copy that the timed steps change
   std::vector<std::string> poziviKoraka;  // what the timed steps handed to fparser
   std::vector<Jedinka*> korpus;
   std::vector<std::string> poziviKorpusa;
@@ -174,7 +199,8 @@ void obnovi() {
   posijaj(SJEME_KORAKA);
 }
 
-Jedinka* koraci() {
+// Kept out of line, so that a profiler can single out the timed steps.
+[[gnu::noinline]] Jedinka* koraci() {
   Jedinka* b = nullptr;
   for (int i = 0; i < KORACI_MJERENJA; ++i) b = Korak(*priprema.radna);
   return b;
@@ -195,8 +221,8 @@ void snimi(const Jedinka* j) {
   priprema.poziviKoraka.push_back(std::move(pozivi));
 }
 
-void pripremi(const std::string& ime) {
-  if (priprema.ime == ime) return;
+// Loads the problem and matures its population.
+void sazrij(const std::string& ime) {
   priprema.oslobodi();
   ucitaj(ime);
   priprema.ime = ime;
@@ -207,7 +233,11 @@ void pripremi(const std::string& ime) {
   // population; full, the pool stays the same during every replay.
   while (konstante.size() < MAKS_KONSTANTI) rndKonst();
   priprema.radna = new Populacija();
+}
 
+void pripremi(const std::string& ime) {
+  if (priprema.ime == ime) return;
+  sazrij(ime);
   obnovi();
   snimljenih = 0;
   PosmatracDobrote = snimi;
@@ -217,14 +247,16 @@ void pripremi(const std::string& ime) {
   rezultati[ime].velicinaKorpusa = priprema.korpus.size();
 }
 
-void zabiljezi(benchmark::State& state, double& najbolje, double t) {
-  state.SetIterationTime(t);
-  najbolje = std::min(najbolje, t);
-}
-
+// Each iteration times the search's own work and then fparser alone on what
+// that work handed it, one right after the other, so that a change in the
+// machine's load between them stays small. Rates come from the fastest
+// iteration, the share from the middle one of the iterations' own shares.
 void BM_Korak(benchmark::State& state, const char* ime) {
   pripremi(ime);
-  double najbolje = std::numeric_limits<double>::infinity();
+  Evaluator evaluator;
+  Rezultat& r = rezultati[ime];
+  r.korak = r.fparser = std::numeric_limits<double>::infinity();
+  std::vector<double> udjeli;
   for (auto _ : state) {
     obnovi();
     Jedinka* b = nullptr;
@@ -233,24 +265,27 @@ void BM_Korak(benchmark::State& state, const char* ime) {
       state.SkipWithError("a replay of the seeded steps went differently");
       break;
     }
-    zabiljezi(state, najbolje, t);
+    state.SetIterationTime(t);
+    const double f = samoFparser(evaluator, priprema.poziviKoraka);
+    r.korak = std::min(r.korak, t);
+    r.fparser = std::min(r.fparser, f);
+    udjeli.push_back(f / t);
   }
   state.SetItemsProcessed(state.iterations() * KORACI_MJERENJA);
-  rezultati[ime].korak = najbolje;
-}
-
-void BM_Fparser(benchmark::State& state, const char* ime) {
-  pripremi(ime);
-  Evaluator evaluator;
-  double najbolje = std::numeric_limits<double>::infinity();
-  for (auto _ : state) zabiljezi(state, najbolje, samoFparser(evaluator, priprema.poziviKoraka));
-  state.SetItemsProcessed(state.iterations() * priprema.poziviKoraka.size());
-  rezultati[ime].fparser = najbolje;
+  // The middle of the iterations' own shares: each compares two times taken
+  // one right after the other.
+  if (!udjeli.empty()) {
+    std::sort(udjeli.begin(), udjeli.end());
+    r.udio = udjeli[udjeli.size() / 2];
+  }
+  state.counters["evaluator_share"] = r.udio;
 }
 
 void BM_Dobrota(benchmark::State& state, const char* ime) {
   pripremi(ime);
-  double najbolje = std::numeric_limits<double>::infinity();
+  Evaluator evaluator;
+  Rezultat& r = rezultati[ime];
+  r.dobrota = r.granica = std::numeric_limits<double>::infinity();
   for (auto _ : state) {
     double zbroj = 0;
     const double t = izmjeri([&] {
@@ -260,19 +295,12 @@ void BM_Dobrota(benchmark::State& state, const char* ime) {
       }
     });
     benchmark::DoNotOptimize(zbroj);
-    zabiljezi(state, najbolje, t);
+    state.SetIterationTime(t);
+    r.dobrota = std::min(r.dobrota, t);
+    r.granica = std::min(r.granica, samoFparser(evaluator, priprema.poziviKorpusa));
   }
   state.SetItemsProcessed(state.iterations() * priprema.korpus.size());
-  rezultati[ime].dobrota = najbolje;
-}
-
-void BM_DobrotaGranica(benchmark::State& state, const char* ime) {
-  pripremi(ime);
-  Evaluator evaluator;
-  double najbolje = std::numeric_limits<double>::infinity();
-  for (auto _ : state) zabiljezi(state, najbolje, samoFparser(evaluator, priprema.poziviKorpusa));
-  state.SetItemsProcessed(state.iterations() * priprema.poziviKorpusa.size());
-  rezultati[ime].granica = najbolje;
+  state.counters["limit_per_second"] = static_cast<double>(priprema.korpus.size()) / r.granica;
 }
 
 // What a child process reports about its eight-run search.
@@ -280,8 +308,8 @@ struct Pamcenje {
   long vrhunacRssKb = 0;
   std::size_t vrhunacHeapa = 0;
   long evaluacija = 0;
-  double sekundi = 0;
-  std::size_t poboljsanja = 0;
+  double sekundi = 0;       // clock time the eight runs took
+  double udioStvarnog = 0;  // share of readings the real time decided
   bool uspjelo = false;
 };
 
@@ -303,8 +331,9 @@ int pretrazi(const std::string& ime, double tikovaPoCitanju) {
   sat.uzorkujHeap();
   rusage r{};
   getrusage(RUSAGE_SELF, &r);
-  std::printf("%ld %zu %ld %.17g %zu\n", r.ru_maxrss, sat.vrhunacHeapa, evaluacijaPretrage,
-              sat.vrijeme / TIKOVA_U_SEKUNDI, MeduRezultati.size());
+  std::printf("%ld %zu %ld %.17g %.17g\n", r.ru_maxrss, sat.vrhunacHeapa, evaluacijaPretrage,
+              sat.vrijeme / TIKOVA_U_SEKUNDI,
+              sat.citanja > 0 ? static_cast<double>(sat.stvarnoIspred) / sat.citanja : 0.0);
   delete najbolja;
   postaviSat(nullptr);
   postaviKonzolu(nullptr);
@@ -316,7 +345,7 @@ int pretrazi(const std::string& ime, double tikovaPoCitanju) {
 std::map<std::string, Pamcenje> izmjeriPamcenje(const std::string& program) {
   std::map<std::string, std::FILE*> djeca;
   for (const auto& [ime, r] : rezultati) {
-    if (r.korak <= 0) continue;
+    if (!(r.korak > 0 && std::isfinite(r.korak))) continue;
     const double koraka = KORACI_MJERENJA / r.korak;
     const double tikovaPoCitanju = TIKOVA_U_SEKUNDI / (koraka * CITANJA_PO_KORAKU);
     const std::string naredba =
@@ -327,8 +356,8 @@ std::map<std::string, Pamcenje> izmjeriPamcenje(const std::string& program) {
   for (auto& [ime, f] : djeca) {
     if (!f) continue;
     Pamcenje m;
-    m.uspjelo = std::fscanf(f, "%ld %zu %ld %lf %zu", &m.vrhunacRssKb, &m.vrhunacHeapa,
-                            &m.evaluacija, &m.sekundi, &m.poboljsanja) == 5;
+    m.uspjelo = std::fscanf(f, "%ld %zu %ld %lf %lf", &m.vrhunacRssKb, &m.vrhunacHeapa,
+                            &m.evaluacija, &m.sekundi, &m.udioStvarnog) == 5;
     m.uspjelo = pclose(f) == 0 && m.uspjelo;
     p[ime] = m;
   }
@@ -336,34 +365,32 @@ std::map<std::string, Pamcenje> izmjeriPamcenje(const std::string& program) {
 }
 
 void ispisiSazetak(const std::map<std::string, Pamcenje>& pamcenje) {
-  std::printf("\n%-11s %10s %10s %12s %8s %10s %10s %12s\n", "problem", "steps/s", "evals/s",
-              "limit ev/s", "share", "peak RSS", "peak heap", "search steps");
+  std::printf("\n%-11s %9s %9s %10s %7s %9s %9s %10s %7s %6s\n", "problem", "steps/s", "evals/s",
+              "limit/s", "share", "peak RSS", "peak heap", "search ev", "search", "real");
   for (const char* ime : PROBLEMI) {
     auto it = rezultati.find(ime);
     if (it == rezultati.end()) continue;
     const Rezultat& r = it->second;
     auto na = [](double kolicina, double t) { return t > 0 ? kolicina / t : 0.0; };
-    std::printf("%-11s %10.0f %10.0f %12.0f %7.1f%%", ime, na(KORACI_MJERENJA, r.korak),
-                na(r.velicinaKorpusa, r.dobrota), na(r.velicinaKorpusa, r.granica),
-                r.korak > 0 && r.fparser > 0 ? 100 * r.fparser / r.korak : 0.0);
+    std::printf("%-11s %9.0f %9.0f %10.0f %6.1f%%", ime, na(KORACI_MJERENJA, r.korak),
+                na(r.velicinaKorpusa, r.dobrota), na(r.velicinaKorpusa, r.granica), 100 * r.udio);
     auto m = pamcenje.find(ime);
     if (m != pamcenje.end() && m->second.uspjelo) {
-      // Each step makes one evaluation, and mutation another one in twenty.
-      std::printf(" %7.1f MB %7.1f MB %12.0f", m->second.vrhunacRssKb / 1024.0,
-                  m->second.vrhunacHeapa / 1048576.0, m->second.evaluacija / 1.05);
+      std::printf(" %6.1f MB %6.1f MB %10ld %6.0fs %5.1f%%", m->second.vrhunacRssKb / 1024.0,
+                  m->second.vrhunacHeapa / 1048576.0, m->second.evaluacija, m->second.sekundi,
+                  100 * m->second.udioStvarnog);
     }
     std::printf("\n");
   }
 }
 
-// For a profiler: the maturing search alone, `koraka` steps of it.
-int samoKoraci(const std::string& ime, int koraka) {
-  ucitaj(ime);
-  posijaj(SJEME_ZRENJA);
-  Populacija populacija;
-  Jedinka* b = nullptr;
-  for (int i = 0; i < koraka; ++i) b = Korak(populacija);
-  std::printf("%s: best after %d steps %.17g\n", ime.c_str(), koraka, b ? b->dobrota : 0.0);
+// For a profiler: the timed steps once, in koraci(), without the recording.
+int samoKoraci(const std::string& ime) {
+  sazrij(ime);
+  obnovi();
+  Jedinka* b = koraci();
+  std::printf("%s: best after the timed steps %.17g\n", ime.c_str(), b->dobrota);
+  priprema.oslobodi();
   return 0;
 }
 
@@ -372,7 +399,7 @@ int samoKoraci(const std::string& ime, int koraka) {
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--pretraga") == 0)
     return pretrazi(argv[2], std::atof(argv[3]));
-  if (argc == 4 && std::strcmp(argv[1], "--koraci") == 0) return samoKoraci(argv[2], std::atoi(argv[3]));
+  if (argc == 3 && std::strcmp(argv[1], "--koraci") == 0) return samoKoraci(argv[2]);
   // For profiling the steps alone: no eight-run searches afterwards.
   bool pamcenje = true;
   if (argc > 1 && std::strcmp(argv[argc - 1], "--bez_pamcenja") == 0) {
@@ -384,14 +411,13 @@ int main(int argc, char** argv) {
   postaviKonzolu(&konzola);
   for (const char* ime : PROBLEMI) {
     benchmark::RegisterBenchmark((std::string("Korak/") + ime).c_str(), BM_Korak, ime)
-        ->UseManualTime()->Iterations(PONAVLJANJA)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("Fparser/") + ime).c_str(), BM_Fparser, ime)
-        ->UseManualTime()->Iterations(PONAVLJANJA)->Unit(benchmark::kMillisecond);
+        ->UseManualTime()
+        ->Iterations(PONAVLJANJA)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string("Dobrota/") + ime).c_str(), BM_Dobrota, ime)
-        ->UseManualTime()->Iterations(PONAVLJANJA)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("DobrotaGranica/") + ime).c_str(),
-                                 BM_DobrotaGranica, ime)
-        ->UseManualTime()->Iterations(PONAVLJANJA)->Unit(benchmark::kMillisecond);
+        ->UseManualTime()
+        ->Iterations(PONAVLJANJA)
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -400,8 +426,9 @@ int main(int argc, char** argv) {
   priprema.oslobodi();
 
   if (pamcenje) {
-    std::fprintf(stderr, "\nRunning an eight-run search per problem for its peak memory "
-                         "(as long as the real searches, up to about 5.5 minutes)...\n");
+    std::fprintf(stderr,
+                 "\nRunning an eight-run search per problem for its peak memory "
+                 "(as long as the real searches, up to about 5.5 minutes)...\n");
     ispisiSazetak(izmjeriPamcenje(std::filesystem::read_symlink("/proc/self/exe").string()));
   } else {
     ispisiSazetak({});

@@ -119,3 +119,10 @@ double Evaluator::Eval(double x) {
 }
 
 int Evaluator::EvalError() const { return greska; }
+
+void Evaluator::EvalSve(const double* x, std::size_t n, double* vrijednosti, int* greske) {
+  for (std::size_t i = 0; i < n; ++i) {
+    vrijednosti[i] = Eval(x[i]);
+    greske[i] = greska;
+  }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Error codes EvalError reports; 0 means the value is valid.
@@ -32,6 +33,10 @@ class Evaluator {
   double Eval(double x);
   // 0, or the code of the first error of the last Eval.
   int EvalError() const;
+  // Eval, then EvalError, at each of the n abscissae x[0..n): the values go
+  // to `vrijednosti`, the error codes to `greske`. One call for a whole
+  // sample, so that the per-point cost is fparser's own.
+  void EvalSve(const double* x, std::size_t n, double* vrijednosti, int* greske);
 
  private:
   struct Stanje;

@@ -1,6 +1,8 @@
 #include "evolution/jedinka.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "evaluator/evaluator.h"
 #include "evolution/pozivi_stabla.h"
@@ -33,26 +35,35 @@ std::string Jedinka::ToGnu() const { return korijen->ToGnu(); }
 void Jedinka::nadiDobrotu() {
   if (PosmatracDobrote) PosmatracDobrote(this);
   // One evaluator serves every fitness: it registers its functions once, and
-  // each Parse starts afresh. The call text is written straight from the tree.
+  // each Parse starts afresh. The call text is written straight from the
+  // tree; the buffers are kept between calls.
   static Evaluator evaluator;
   static std::string pozivi;
+  static std::vector<double> xs, vrijednosti;
+  static std::vector<int> greske;
   if (PoziviStabla(korijen, pozivi))
     evaluator.ParsePozive(pozivi);
   else
     evaluator.Parse(ToStr());
+  const std::size_t n = uzorak.size();
+  xs.resize(n);
+  vrijednosti.resize(n);
+  greske.resize(n);
+  for (std::size_t i = 0; i < n; ++i) xs[i] = uzorak[i].x;
+  evaluator.EvalSve(xs.data(), n, vrijednosti.data(), greske.data());
+
   double suma = 0.0;
-  for (const Tocka& t : uzorak) {
-    double v = evaluator.Eval(t.x);
+  for (std::size_t i = 0; i < n; ++i) {
+    double v = vrijednosti[i];
     if (std::isnan(v)) v = GRANICA_VRIJEDNOSTI;
     if (v < -GRANICA_VRIJEDNOSTI) v = -GRANICA_VRIJEDNOSTI;
     if (v > GRANICA_VRIJEDNOSTI) v = GRANICA_VRIJEDNOSTI;
-    const int greska = evaluator.EvalError();
-    if (t.greska != 0) continue;
-    if (greska != 0) {
+    if (uzorak[i].greska != 0) continue;
+    if (greske[i] != 0) {
       suma += MAKS_KAZNA_TOCKE;
       continue;
     }
-    double d = t.y - v;
+    double d = uzorak[i].y - v;
     double e = d * d;
     if (e > MAKS_KAZNA_TOCKE) e = MAKS_KAZNA_TOCKE;
     suma += e;

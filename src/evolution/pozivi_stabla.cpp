@@ -1,6 +1,6 @@
 #include "evolution/pozivi_stabla.h"
 
-#include <cstring>
+#include <array>
 
 #include "evaluator/pozivi.h"
 
@@ -28,12 +28,23 @@ bool binarna(const std::string& oblik, Operacija& op) {
   if (oblik.size() != 7 || oblik.compare(0, 3, "(O)") != 0 || oblik.compare(4, 3, "(O)") != 0)
     return false;
   switch (oblik[3]) {
-    case '+': op = Operacija::Zbroj; return true;
-    case '-': op = Operacija::Razlika; return true;
-    case '*': op = Operacija::Umnozak; return true;
-    case '/': op = Operacija::Kolicnik; return true;
-    case '^': op = Operacija::Potencija; return true;
-    default: return false;
+    case '+':
+      op = Operacija::Zbroj;
+      return true;
+    case '-':
+      op = Operacija::Razlika;
+      return true;
+    case '*':
+      op = Operacija::Umnozak;
+      return true;
+    case '/':
+      op = Operacija::Kolicnik;
+      return true;
+    case '^':
+      op = Operacija::Potencija;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -44,6 +55,17 @@ bool unarna(const std::string& oblik, Operacija& op) {
       return true;
     }
   return false;
+}
+
+// The registered name of an operation with its "(", measured once.
+void otvori(Operacija op, std::string& pozivi) {
+  static const auto imena = [] {
+    std::array<std::string, BROJ_OPERACIJA> t;
+    for (int i = 0; i < BROJ_OPERACIJA; ++i)
+      t[i] = std::string(imePoziva(static_cast<Operacija>(i))) + '(';
+    return t;
+  }();
+  pozivi += imena[static_cast<int>(op)];
 }
 
 // A terminal: x, or a decimal number with an optional sign, as "%lf" writes
@@ -69,8 +91,7 @@ bool terminal(const std::string& t, std::string& pozivi) {
     pozivi += t;
     return true;
   }
-  pozivi += imePoziva(Operacija::Suprotno);
-  pozivi += '(';
+  otvori(Operacija::Suprotno, pozivi);
   pozivi.append(t, 1);
   pozivi += ')';
   return true;
@@ -86,15 +107,13 @@ bool dodaj(const Cvor* n, int dubina, std::string& pozivi) {
       return terminal(v.oblik, pozivi);
     case 1:
       if (!unarna(v.oblik, op)) return false;
-      pozivi += imePoziva(op);
-      pozivi += '(';
+      otvori(op, pozivi);
       if (!dodaj(n->djeca[0], dubina + 1, pozivi)) return false;
       pozivi += ')';
       return true;
     case 2:
       if (!binarna(v.oblik, op)) return false;
-      pozivi += imePoziva(op);
-      pozivi += '(';
+      otvori(op, pozivi);
       if (!dodaj(n->djeca[0], dubina + 1, pozivi)) return false;
       pozivi += ',';
       if (!dodaj(n->djeca[1], dubina + 1, pozivi)) return false;

@@ -15,6 +15,7 @@
 
 namespace {
 
+#ifndef NAGIBAR_BEZ_BAZENA
 // Room of a free node: the link to the next free one, or a whole node.
 union Slobodan {
   Slobodan* sljedeci;
@@ -42,6 +43,7 @@ void dodajBlok() {
     slobodni = &b->cvorovi[i];
   }
 }
+#endif
 
 // A grow node below the root is an operator when its draw is below this.
 constexpr double VJEROJATNOST_OPERATORA = 0.7;

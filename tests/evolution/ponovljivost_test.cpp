@@ -50,8 +50,8 @@ std::string heks(std::uint64_t h) {
 }
 
 struct Zapis {
-  std::string koraci;      // hash of the best after every step
-  std::string populacija;  // hash of the final members, slot by slot
+  std::string koraci;                 // hash of the best after every step
+  std::string populacija;             // hash of the final members, slot by slot
   std::vector<std::string> kontrole;  // the best at every RAZMAK_KONTROLA-th step
   long vucenja;
   std::size_t konstanti;
@@ -77,7 +77,8 @@ class Ponovljivost : public NagibarTest {
   void pripremi(const Snimka& s) {
     generator.stanje = s.sjeme;
     generator.brojVucenja = 0;
-    konstante.erase(konstante.begin() + 1, konstante.end());  // no tree is left from the last search
+    konstante.erase(konstante.begin() + 1,
+                    konstante.end());  // no tree is left from the last search
     std::vector<double> xs;
     const double korak = (s.gornja - s.donja) / 100;
     for (int i = 0; i < 100; ++i) xs.push_back(s.donja + korak * (i + 0.5));
@@ -105,7 +106,10 @@ class Ponovljivost : public NagibarTest {
 
 TEST_F(Ponovljivost, SeededSearchRepeatsTheRecordedSteps) {
   const Snimka snimke[] = {
-      {"exp(x)*sin(x) on [0, 2]", 12345, 0, 2,
+      {"exp(x)*sin(x) on [0, 2]",
+       12345,
+       0,
+       2,
        [](double v) { return std::exp(v) * (std::sin(v) + std::cos(v)); },
        {"443f811633d0e456",
         "4d9a20fa6d4c9e01",
@@ -113,12 +117,16 @@ TEST_F(Ponovljivost, SeededSearchRepeatsTheRecordedSteps) {
             "27.897325270536925 (exp(((x)+(-12.160611))/(-24.022631)))+((x)+(x))\n",
             "21.685867631221111 (((((((x)+(x))/(x))+(exp(x)))+(-12.160611))+(-24.022631))/"
             "(-24.022631))+((x)+(x))\n",
-            "18.412009580934608 (((((((x)+(x))/(-12.160611))+(exp(((x)+(x))/(((x)+(((x)+(-24.022631))/"
+            "18.412009580934608 "
+            "(((((((x)+(x))/(-12.160611))+(exp(((x)+(x))/(((x)+(((x)+(-24.022631))/"
             "(-24.022631)))/(x)))))+(-12.160611))+(-24.022631))/(-24.022631))+((x)+(x))\n",
         },
         51927,
         1000}},
-      {"x^3+x^2+x on [-1, 1]", 987654321, -1, 1,
+      {"x^3+x^2+x on [-1, 1]",
+       987654321,
+       -1,
+       1,
        [](double v) { return 3 * v * v + 2 * v + 1; },
        {"255ef660004cc9aa",
         "6c5859906f00005b",

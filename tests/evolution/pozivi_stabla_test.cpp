@@ -44,8 +44,8 @@ class PoziviStablaTest : public NagibarTest {
 };
 
 TEST_F(PoziviStablaTest, EveryKindWritesWhatTheTranslatorMakes) {
-  const char* const konstante[] = {"-12.160611", "0.000000", "-0.000000", "99.999999",
-                                   "-100.000000", "5.", ".5", "-.5"};
+  const char* const konstante[] = {"-12.160611",  "0.000000", "-0.000000", "99.999999",
+                                   "-100.000000", "5.",       ".5",        "-.5"};
   for (const VrstaCvora& v : operatori) {
     for (const char* c : konstante) {
       if (v.brojOperanada == 1) {
@@ -74,12 +74,9 @@ TEST_F(PoziviStablaTest, UnknownKindsAndDeepTreesAreLeftToTheTranslator) {
     const char* opis;
     Cvor* stablo;
   } slucajevi[] = {
-      {"an exponent", k("1e5")},
-      {"a double sign", op("+", {x(), k("--5")})},
-      {"a plus sign", k("+5")},
-      {"two points", k("1.2.3")},
-      {"no digits", k("-.")},
-      {"a chain deeper than the direct writer goes", lanac("sin", 100)},
+      {"an exponent", k("1e5")}, {"a double sign", op("+", {x(), k("--5")})},
+      {"a plus sign", k("+5")},  {"two points", k("1.2.3")},
+      {"no digits", k("-.")},    {"a chain deeper than the direct writer goes", lanac("sin", 100)},
   };
   for (const Slucaj& s : slucajevi) {
     std::string pozivi;
