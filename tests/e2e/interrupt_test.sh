@@ -57,20 +57,6 @@ cekaj_tekst() {
   return 1
 }
 
-# The formula behind "Gotovo! ..." in the raw output $1: a cursor move, the
-# formula, a line end, and nothing more. Sets `formula`.
-procitaj_formulu() {
-  local raw ostatak
-  raw=$(cat "$1"; echo x)
-  raw=${raw%x}
-  ostatak=${raw#*Gotovo! Najbolja nadena funkcija:}
-  [ "$ostatak" != "$raw" ] || fail "$1: no 'Gotovo! Najbolja nadena funkcija:'"
-  [[ "$ostatak" != *"Gotovo!"* ]] || fail "$1: the result is printed twice"
-  local re=$'^\e\\[[0-9;]*H([^\e\n ]+)\n$'
-  [[ "$ostatak" =~ $re ]] || fail "$1: the result is not a cursor move, one formula and a line end: $(printf '%q' "$ostatak")"
-  formula=${BASH_REMATCH[1]}
-}
-
 # ZaGnuplot in $1: for each of k entries a plot line, a pause line with the
 # caption i/k and the fitness, an empty line; each kept improvement beats the
 # one before by more than one per cent. Sets `k` and `zadnja` (the last

@@ -13,20 +13,6 @@ primjeri=$(realpath "$2")
 # Eight runs of at most 40 s each, with a margin for a slow machine.
 NAJDULJE_SEKUNDI=400
 
-# The formula behind "Gotovo! ..." in the raw output $1: a cursor move, the
-# formula, a line end, and nothing more. Sets `formula`.
-procitaj_formulu() {
-  local raw ostatak
-  raw=$(cat "$1"; echo x)
-  raw=${raw%x}
-  ostatak=${raw#*Gotovo! Najbolja nadena funkcija:}
-  [ "$ostatak" != "$raw" ] || fail "$1: no 'Gotovo! Najbolja nadena funkcija:'"
-  [[ "$ostatak" != *"Gotovo!"* ]] || fail "$1: the result is printed twice"
-  local re=$'^\e\\[[0-9;]*H([^\e\n ]+)\n$'
-  [[ "$ostatak" =~ $re ]] || fail "$1: the result is not a cursor move, one formula and a line end: $(printf '%q' "$ostatak")"
-  formula=${BASH_REMATCH[1]}
-}
-
 sekunda=""
 for pokusaj in 1 2 3; do
   # The generator is seeded with the time in seconds: a run started in the

@@ -211,38 +211,29 @@ TEST_F(UlazDatoteke, BadInputEndsWithOneSentenceAndStatusOne) {
 }
 
 TEST_F(UlazDatoteke, MissingOrUnreadableFilesAreNamed) {
-  {
-    PrivremeniDirektorij dir;
+  auto ocekuj = [](const char* poruka) {
     EXPECT_EXIT(
         {
           KonzolaNaStderr k;
           postaviKonzolu(&k);
           Ulaz();
         },
-        ::testing::ExitedWithCode(1), "^Ne postoji datoteka operatori!\n$");
+        ::testing::ExitedWithCode(1), poruka);
+  };
+  {
+    PrivremeniDirektorij dir;
+    ocekuj("^Ne postoji datoteka operatori!\n$");
   }
   {
     PrivremeniDirektorij dir;
     dir.zapisi("operatori", "+");
-    EXPECT_EXIT(
-        {
-          KonzolaNaStderr k;
-          postaviKonzolu(&k);
-          Ulaz();
-        },
-        ::testing::ExitedWithCode(1), "^Ne postoji datoteka ulaz!\n$");
+    ocekuj("^Ne postoji datoteka ulaz!\n$");
   }
   {
     PrivremeniDirektorij dir;
     std::filesystem::create_directory(dir.put + "/operatori");
     dir.zapisi("ulaz", "0 1 x");
-    EXPECT_EXIT(
-        {
-          KonzolaNaStderr k;
-          postaviKonzolu(&k);
-          Ulaz();
-        },
-        ::testing::ExitedWithCode(1), "Datoteka operatori ne navodi nijedan operator!");
+    ocekuj("Datoteka operatori ne navodi nijedan operator!");
   }
 }
 
