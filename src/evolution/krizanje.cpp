@@ -17,7 +17,6 @@ Jedinka* Krizaj(const Jedinka* a, const Jedinka* b) {
   Cvor* D = SlucajniCvor(b->korijen, MAKS_DUBINA - dR, dD);
   R->vrsta = D->vrsta;
   R->obrisiDjecu();
-  R->djeca.reserve(D->djeca.size());
   for (const Cvor* c : D->djeca) R->djeca.push_back(new Cvor(c));
   dijete->nadiDobrotu();
   return dijete;

@@ -25,7 +25,6 @@ class Djeca {
 
   // Appends an operand; a node never has more than MAKS_OPERANADA.
   void push_back(Cvor* c);
-  void reserve(std::size_t) {}
   void clear() { broj = 0; }
   std::size_t size() const { return broj; }
   bool empty() const { return broj == 0; }
