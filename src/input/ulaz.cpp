@@ -17,6 +17,8 @@ namespace {
 constexpr double BROJ_KORAKA = 100;
 // Absolute tolerance by which an abscissa may pass the upper bound.
 constexpr double TOLERANCIJA = 1e-6;
+// Said of an interval that cannot be sampled.
+constexpr const char* PORUKA_INTERVAL = "Interval u datoteci ulaz nije ispravan!\n";
 // Amplituda never drops below this, the display divides by it.
 constexpr double MIN_AMPLITUDA = 1e-6;
 
@@ -54,7 +56,7 @@ std::FILE* otvori(const char* ime, std::string& poruka) {
 }  // namespace
 
 const char* ProvjeriInterval(double donja, double gornja) {
-  const char* poruka = "Interval u datoteci ulaz nije ispravan!\n";
+  const char* poruka = PORUKA_INTERVAL;
   if (!(donja < gornja)) return poruka;
   double h = (gornja - donja) / BROJ_KORAKA;
   if (!(donja + h > donja) || !(gornja + h > gornja)) return poruka;
@@ -102,7 +104,7 @@ bool ProcitajUlaz(std::string& poruka) {
       poruka = formatiraj("Funkcija se ne moze izracunati za x = %lf!\n", xGreske);
       return false;
     default:
-      poruka = "Interval u datoteci ulaz nije ispravan!\n";
+      poruka = PORUKA_INTERVAL;
       return false;
   }
 }

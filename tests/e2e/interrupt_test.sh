@@ -57,36 +57,6 @@ cekaj_tekst() {
   return 1
 }
 
-# ZaGnuplot in $1: for each of k entries a plot line, a pause line with the
-# caption i/k and the fitness, an empty line; each kept improvement beats the
-# one before by more than one per cent. Sets `k` and `zadnja` (the last
-# formula in evaluator form, powers written ^).
-provjeri_zagnuplot() {
-  local f="$1/ZaGnuplot" lines i n d prije=""
-  [ -f "$f" ] || fail "$f was not written"
-  mapfile -t lines <"$f"
-  n=${#lines[@]}
-  [ $((n % 3)) -eq 0 ] || fail "$f has $n lines, not a multiple of 3"
-  k=$((n / 3))
-  zadnja=""
-  [ "$k" -eq 0 ] && { [ ! -s "$f" ] || fail "$f: no entry, but not empty"; return 0; }
-  [ "$(tail -c 2 "$f" | od -An -tx1 | tr -d ' ')" = "0a0a" ] || fail "$f does not end with an empty line"
-  for ((i = 0; i < k; i++)); do
-    [[ "${lines[3 * i]}" =~ ^plot\ \"uzorak\",\ [^\ ]+$ ]] ||
-      fail "$f line $((3 * i + 1)) is not a plot line: ${lines[3 * i]}"
-    [[ "${lines[3 * i + 1]}" =~ ^pause\ -1\ \"\ medurezultat\ $((i + 1))/$k\ dobrota\ =\ ([0-9]+\.[0-9]{6})\ \"\ $ ]] ||
-      fail "$f line $((3 * i + 2)) is not the pause for $((i + 1))/$k: ${lines[3 * i + 1]}"
-    d=${BASH_REMATCH[1]}
-    [ -z "${lines[3 * i + 2]}" ] || fail "$f line $((3 * i + 3)) is not empty"
-    if [ -n "$prije" ]; then
-      awk -v a="$prije" -v b="$d" 'BEGIN { exit !(b <= 0.99 * a + 1e-6) }' ||
-        fail "$f: entry $((i + 1)) (dobrota $d) does not improve on the one before ($prije)"
-    fi
-    prije=$d
-  done
-  zadnja=$(sed 's/^plot "uzorak", //; s/\*\*/^/g' <<<"${lines[3 * (k - 1)]}")
-}
-
 # uzorak in $1: 100 lines "%lf %lf", the difference quotients of f at the
 # midpoints of its samples, computed here the same way.
 provjeri_uzorak() {

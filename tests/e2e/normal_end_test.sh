@@ -57,37 +57,16 @@ for pokusaj in 1 2 3; do
 
   # ZaGnuplot: k entries of plot, pause k'/k, empty line, each improving on
   # the one before; the last is the formula shown.
-  mapfile -t lines <"$w/ZaGnuplot"
-  n=${#lines[@]}
-  [ $((n % 3)) -eq 0 ] || fail "ZaGnuplot has $n lines, not a multiple of 3"
-  k=$((n / 3))
+  provjeri_zagnuplot "$w"
   if [ "$k" -eq 0 ]; then
     # The first random individual was already exact: nothing to keep.
-    [ ! -s "$w/ZaGnuplot" ] || fail "ZaGnuplot holds no entry but is not empty"
     echo "note: the first random individual was exact, ZaGnuplot is empty; trying again"
     [ "$pokusaj" -lt 3 ] || fail "three runs kept no improvement"
     continue
   fi
-  prije=""
-  for ((i = 0; i < k; i++)); do
-    [[ "${lines[3 * i]}" =~ ^plot\ \"uzorak\",\ [^\ ]+$ ]] || fail "ZaGnuplot line $((3 * i + 1)) is not a plot line: ${lines[3 * i]}"
-    [[ "${lines[3 * i + 1]}" =~ ^pause\ -1\ \"\ medurezultat\ ([0-9]+)/([0-9]+)\ dobrota\ =\ ([0-9]+\.[0-9]{6})\ \"\ $ ]] ||
-      fail "ZaGnuplot line $((3 * i + 2)) is not a pause line: ${lines[3 * i + 1]}"
-    [ "${BASH_REMATCH[1]}" -eq $((i + 1)) ] && [ "${BASH_REMATCH[2]}" -eq "$k" ] ||
-      fail "ZaGnuplot entry $((i + 1)) of $k has the caption ${BASH_REMATCH[1]}/${BASH_REMATCH[2]}"
-    d=${BASH_REMATCH[3]}
-    [ -z "${lines[3 * i + 2]}" ] || fail "ZaGnuplot line $((3 * i + 3)) is not empty"
-    if [ -n "$prije" ]; then
-      awk -v a="$prije" -v b="$d" 'BEGIN { exit !(b <= 0.99 * a + 1e-6) }' ||
-        fail "ZaGnuplot entry $((i + 1)) (dobrota $d) does not improve on the one before ($prije)"
-    fi
-    prije=$d
-  done
-  [ "$(tail -c 2 "$w/ZaGnuplot" | od -An -tx1 | tr -d ' ')" = "0a0a" ] || fail "ZaGnuplot does not end with an empty line"
-  zadnja=$(sed 's/^plot "uzorak", //' <<<"${lines[3 * (k - 1)]}")
   [ "$formula" = "$zadnja" ] || fail "the formula shown '$formula' is not the last improvement '$zadnja'"
   [ "$(ls "$w" | wc -l)" -eq 4 ] || fail "the working directory holds other files than the input and the two results: $(ls "$w")"
 
-  echo "ok: normal end, status 0, $k improvements, best '$formula' (dobrota $d)"
+  echo "ok: normal end, status 0, $k improvements, best '$formula' (dobrota $zadnja_dobrota)"
   exit 0
 done
