@@ -63,11 +63,6 @@ const char* imePoziva(Operacija op);
 // candidate stops allocating once it has seen a large one.
 class Prevoditelj {
  public:
-  // Writes the call text of `tekst` into `pozivi`; returns -1 on success,
-  // otherwise the position of the first character it could not accept.
-  int uPozive(const std::string& tekst, std::string& pozivi);
-
- private:
   // One node of the parsed expression: a number (a span of the text), the
   // variable, or an operation over earlier nodes.
   struct Element {
@@ -77,6 +72,17 @@ class Prevoditelj {
     int pocetak, duljina;  // span of a number in the text
     int visina;            // nesting of calls below and including this node
   };
+
+  // Writes the call text of `tekst` into `pozivi`; returns -1 on success,
+  // otherwise the position of the first character it could not accept.
+  int uPozive(const std::string& tekst, std::string& pozivi);
+
+  // The nodes of the text last translated with success: every operand stands
+  // before the node that uses it, and the root is the last node. Numbers are
+  // spans of that text. Valid until the next uPozive.
+  const std::vector<Element>& stablo() const { return elementi; }
+
+ private:
   // A pending operator or an open parenthesis on the operator stack.
   struct Cekanje {
     enum Vrsta : unsigned char { Binarni, Predznak, Zagrada, Funkcija } vrsta;

@@ -96,6 +96,7 @@ bool ProcitajUlaz(std::string& poruka) {
   double xGreske = 0;
   switch (parsiraj(funkcija, &xGreske)) {
     case PARSIRAJ_USPJEH:
+      TekstFunkcije = funkcija;
       return true;
     case PARSIRAJ_NEISPRAVNA:
       poruka = "Funkcija u datoteci ulaz nije ispravna!\n";

@@ -6,6 +6,7 @@ std::vector<Tocka> uzorak;
 std::vector<Jedinka*> MeduRezultati;
 double Amplituda = 0;
 double GornjaGranica = 0;
+std::string TekstFunkcije;
 double DonjaGranica = 0;
 double PocetnoVrijeme = 0;
 int pokretanje = 0;

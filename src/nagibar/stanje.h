@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "evolution/tocka.h"
@@ -13,6 +14,8 @@ extern std::vector<Jedinka*> MeduRezultati;
 // Range of the quotients in uzorak, never below 1e-6 once set.
 extern double Amplituda;
 extern double GornjaGranica;
+// The text of f(x) as read from "ulaz", kept for the final output.
+extern std::string TekstFunkcije;
 extern double DonjaGranica;
 // Clock reading at the start of the current run.
 extern double PocetnoVrijeme;
