@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages and only when missing, everything the build,
-# the tests, the benchmarks and the examples need. Quick when all is present.
+# Installs, from Debian's packages and only when missing, what the build
+# needs. With "program": only what building the program and looking at its
+# result take; otherwise also everything the tests, the benchmarks, the
+# fuzzing and the memcheck use. Quick when all is present.
+#
+# Usage: scripts/setup.sh [program]
 set -euo pipefail
 
-paketi=(g++ cmake make libfparser-dev libgtest-dev libbenchmark-dev gnuplot-nox tmux valgrind clang libclang-rt-14-dev)
+# The program: the compiler and CMake, fparser and GiNaC (found through
+# pkg-config), gnuplot with its cairo terminals for scripts/plot.sh.
+paketi=(g++ cmake make pkg-config libfparser-dev libginac-dev gnuplot-nox)
+if [ "${1:-}" != program ]; then
+  # Unit tests, end-to-end tests (tmux for the terminal, pdfinfo for the
+  # plots), benchmarks, memcheck, and clang with its libFuzzer runtime.
+  paketi+=(libgtest-dev libgmock-dev libbenchmark-dev tmux poppler-utils valgrind clang libclang-rt-14-dev)
+fi
 
 nedostaju=()
 for p in "${paketi[@]}"; do
@@ -17,5 +28,6 @@ if [ ${#nedostaju[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${nedostaju[@]}" >/dev/null
+  # Through env: sudo would drop a variable set in front of it.
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${nedostaju[@]}" >/dev/null
 fi
