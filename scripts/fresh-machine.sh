@@ -154,8 +154,10 @@ for command in "${commands[@]}"; do
   remove_root "$root"
 
   say "'$command': status $status after $((seconds / 60))m $((seconds % 60))s; its last lines:"
-  # The program's cursor moves become line ends, so that its screen reads.
-  sed 's/\x1b\[[0-9;]*[A-Za-z]/\n/g' "$log" | grep -v '^[[:space:]]*$' | tail -n 15 | sed 's/^/  | /'
+  # The program's moves to column 1 become line ends, its other cursor moves
+  # blanks, so that its screen reads.
+  sed 's/\x1b\[[0-9]*;1H/\n/g; s/\x1b\[[0-9;]*H/ /g; s/\x1b\[[0-9;]*[A-Za-z]//g' "$log" |
+    grep -v '^[[:space:]]*$' | tail -n 15 | sed 's/^/  | /'
   rm -f "$log"
   [ "$status" -eq 0 ] || failed=1
 done

@@ -10,8 +10,6 @@ set -euo pipefail
 
 source "$(dirname "$0")/zajednicko.sh"
 
-# Eight runs of at most 40 s each, with a margin for a slow machine.
-NAJDULJE_SEKUNDI=400
 # Eight runs of at least 9.6 s each, less a little for rounding.
 NAJKRACE_SEKUNDI=75
 
@@ -23,15 +21,7 @@ echo "+ - * / sin cos" >"$w/operatori"
 echo "0 3 exp(x)+abs(x-1.5)" >"$w/ulaz"
 
 start=$(date +%s)
-(cd "$w" && exec "$program" </dev/null >"$w.out" 2>"$w.err") &
-pid=$!
-while kill -0 "$pid" 2>/dev/null && [ $(($(date +%s) - start)) -lt "$NAJDULJE_SEKUNDI" ]; do
-  sleep 0.5
-done
-kill -0 "$pid" 2>/dev/null && fail "the program is still running after $NAJDULJE_SEKUNDI s"
-status=0
-wait "$pid" || status=$?
-pid=""
+pokreni_do_kraja "$w"
 trajanje=$(($(date +%s) - start))
 echo "the search ended after $trajanje s with status $status"
 

@@ -33,15 +33,8 @@ gnuplot_prolazi() {
 # a power, a logarithm and a negative constant somewhere; every file
 # written is fed to gnuplot.
 sve=""
-sekunda=""
 for pokusaj in 1 2 3 4 5 6 7 8; do
-  # The generator is seeded with the time in seconds: a run started in the
-  # same second would repeat the one before.
-  for _ in $(seq 30); do
-    [ "$(date +%s)" != "$sekunda" ] && break
-    sleep 0.1
-  done
-  sekunda=$(date +%s)
+  pricekaj_novu_sekundu
   w="$dir/pravi$pokusaj"
   mkdir "$w"
   # Without "-" a negative derivative needs negative constants (or
@@ -98,11 +91,8 @@ formule=(
   '(sin((-1.000000)**(0.500000)))/(cos(x))'
   '(((x)-(1.500000))**(2.000000))+((-0.000001)**(-3.000000))'
 )
+zapisi_zagnuplot "$w" "${formule[@]}"
 k=${#formule[@]}
-for ((i = 0; i < k; i++)); do
-  printf 'plot "uzorak", %s\n' "${formule[$i]}"
-  printf 'pause -1 " medurezultat %d/%d dobrota = %lf " \n\n' $((i + 1)) "$k" "$((1000 - i)).5"
-done >"$w/ZaGnuplot"
 gnuplot_prolazi "$w" "$k"
 
 echo "ok: gnuplot runs the written ZaGnuplot files"

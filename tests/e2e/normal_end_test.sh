@@ -10,18 +10,9 @@ set -euo pipefail
 source "$(dirname "$0")/zajednicko.sh"
 primjeri=$(realpath "$2")
 
-# Eight runs of at most 40 s each, with a margin for a slow machine.
-NAJDULJE_SEKUNDI=400
 
-sekunda=""
 for pokusaj in 1 2 3; do
-  # The generator is seeded with the time in seconds: a run started in the
-  # same second would repeat the one before.
-  for _ in $(seq 30); do
-    [ "$(date +%s)" != "$sekunda" ] && break
-    sleep 0.1
-  done
-  sekunda=$(date +%s)
+  pricekaj_novu_sekundu
   w="$dir/kvadrat$pokusaj"
   mkdir "$w"
   cp "$primjeri/kvadrat/operatori" "$primjeri/kvadrat/ulaz" "$w/"
@@ -30,15 +21,7 @@ for pokusaj in 1 2 3; do
   printf 'stari uzorak\n' >"$w/uzorak"
 
   start=$(date +%s)
-  (cd "$w" && exec "$program" </dev/null >"$w.out" 2>"$w.err") &
-  pid=$!
-  while kill -0 "$pid" 2>/dev/null && [ $(($(date +%s) - start)) -lt "$NAJDULJE_SEKUNDI" ]; do
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the program is still running after $NAJDULJE_SEKUNDI s"
-  status=0
-  wait "$pid" || status=$?
-  pid=""
+  pokreni_do_kraja "$w"
   echo "run $pokusaj ended after $(($(date +%s) - start)) s with status $status"
 
   [ "$status" -eq 0 ] || fail "status after a normal end is $status, not 0"

@@ -1,6 +1,7 @@
 # Shared by the end-to-end scripts, sourced after their usage line: the
 # program's path, a temporary directory removed on exit, the background
 # program's pid (killed on exit if still running), `fail`,
+# `pricekaj_novu_sekundu`, `pokreni_do_kraja`, `zapisi_zagnuplot`,
 # `procitaj_formulu` and `provjeri_zagnuplot`.
 program=$(realpath "$1")
 dir=$(mktemp -d)
@@ -15,6 +16,49 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   exit 1
+}
+
+# The generator is seeded with the time in seconds: a run started in the
+# same second as the one before would repeat it. Waits (3 s at most) for the
+# next second.
+sekunda=""
+pricekaj_novu_sekundu() {
+  for _ in $(seq 30); do
+    [ "$(date +%s)" != "$sekunda" ] && break
+    sleep 0.1
+  done
+  sekunda=$(date +%s)
+}
+
+# A whole search: eight runs of at most 40 s each, with a margin for a slow
+# machine.
+NAJDULJE_SEKUNDI=400
+
+# Runs the program in directory $1 to its end, failing when it runs longer
+# than a whole search, with its output in $1.out and $1.err. Sets `status`.
+pokreni_do_kraja() {
+  local w=$1 start
+  start=$(date +%s)
+  (cd "$w" && exec "$program" </dev/null >"$w.out" 2>"$w.err") &
+  pid=$!
+  while kill -0 "$pid" 2>/dev/null && [ $(($(date +%s) - start)) -lt "$NAJDULJE_SEKUNDI" ]; do
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program is still running after $NAJDULJE_SEKUNDI s"
+  status=0
+  wait "$pid" || status=$?
+  pid=""
+}
+
+# Writes a ZaGnuplot into directory $1 in the program's format, one entry
+# per further argument (a formula in gnuplot form), the fitness falling.
+zapisi_zagnuplot() {
+  local w=$1 i k=$(($# - 1))
+  shift
+  for ((i = 1; i <= k; i++)); do
+    printf 'plot "uzorak", %s\n' "${!i}"
+    printf 'pause -1 " medurezultat %d/%d dobrota = %lf " \n\n' "$i" "$k" "$((1001 - i)).5"
+  done >"$w/ZaGnuplot"
 }
 
 # The formula behind "Gotovo! ..." in the raw output $1: a cursor move, the

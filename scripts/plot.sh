@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Renders the result files of a nagibar run with gnuplot's cairo terminals,
+# which every gnuplot has (gnuplot-nox too): DIR/ZaGnuplot.pdf with one page
+# per kept improvement, oldest first, each titled with its caption and showing
+# the sample and the formula's curve; DIR/ZaGnuplot.png with the latest alone.
+#
+# ZaGnuplot is a gnuplot script, and a script can run shell commands, so it
+# is read as data and never run: only lines of the exact shapes nagibar
+# writes are taken, and a formula only when it is built from nagibar's own
+# tokens. Neither ZaGnuplot nor uzorak is changed. Points where a formula
+# has no real value (a division by zero, a logarithm of a negative number)
+# are left out of its curve.
+#
+# Usage: scripts/plot.sh [DIR]   (DIR defaults to the current directory)
+set -euo pipefail
+# Bytes, not characters: the files are plain ASCII when well formed.
+export LC_ALL=C
+dir=${1:-.}
+
+fail() {
+  echo "plot.sh: $*" >&2
+  exit 1
+}
+
+[ -d "$dir" ] || fail "$dir is not a directory"
+[ -f "$dir/ZaGnuplot" ] && [ -f "$dir/uzorak" ] ||
+  fail "$dir holds no result files (ZaGnuplot and uzorak): run nagibar there first"
+command -v gnuplot >/dev/null || fail "gnuplot is not installed (scripts/setup.sh installs it)"
+
+number='-?[0-9]+\.[0-9]{6}'
+
+# True when $1 is a formula as nagibar writes it for gnuplot: the variable or
+# a constant; (A)op(B) with op one of + - * / **; or sin, cos, log, exp of
+# one formula in its parentheses. Checked token by token, with the open
+# parentheses on a stack: b for a bare one, f for a function's.
+formula_ok() {
+  local s=$1 open="" operand=1 token
+  while [ -n "$s" ]; do
+    if ((operand)); then
+      if [[ "$s" =~ ^(x|$number) ]]; then
+        operand=0
+      elif [[ "$s" =~ ^\( ]]; then
+        open+=b
+      elif [[ "$s" =~ ^(sin|cos|log|exp)\( ]]; then
+        open+=f
+      else
+        return 1
+      fi
+    else
+      # After an operand: the operator between two bare parentheses, or a
+      # closing parenthesis.
+      if [[ "$s" =~ ^\)(\+|-|\*\*|\*|/)\( ]]; then
+        [ "${open: -1}" = b ] || return 1
+        operand=1
+      elif [[ "$s" =~ ^\) ]]; then
+        [ -n "$open" ] || return 1
+        open=${open%?}
+      else
+        return 1
+      fi
+    fi
+    token=${BASH_REMATCH[0]}
+    s=${s:${#token}}
+  done
+  [ -z "$open" ] && ((!operand))
+}
+
+# ZaGnuplot: for each of k entries a plot line, a pause line with the
+# caption i/k and the fitness, an empty line.
+mapfile -t lines <"$dir/ZaGnuplot"
+n=${#lines[@]}
+[ "$n" -gt 0 ] || fail "$dir/ZaGnuplot holds no improvement to plot"
+[ $((n % 3)) -eq 0 ] || fail "$dir/ZaGnuplot is malformed: $n lines, not three per improvement"
+k=$((n / 3))
+formulas=()
+captions=()
+for ((i = 0; i < k; i++)); do
+  line=$((3 * i + 1))
+  [[ "${lines[3 * i]}" =~ ^plot\ \"uzorak\",\ (.+)$ ]] && formula=${BASH_REMATCH[1]} && formula_ok "$formula" ||
+    fail "$dir/ZaGnuplot is malformed: line $line is not a plot of uzorak and a formula"
+  formulas+=("$formula")
+  [[ "${lines[3 * i + 1]}" =~ ^pause\ -1\ \"\ (medurezultat\ ([0-9]+)/([0-9]+)\ dobrota\ =\ $number)\ \"\ $ ]] &&
+    [ "${BASH_REMATCH[2]}" = $((i + 1)) ] && [ "${BASH_REMATCH[3]}" = "$k" ] ||
+    fail "$dir/ZaGnuplot is malformed: line $((line + 1)) is not the pause of improvement $((i + 1))/$k"
+  captions+=("${BASH_REMATCH[1]}")
+  [ -z "${lines[3 * i + 2]}" ] || fail "$dir/ZaGnuplot is malformed: line $((line + 2)) is not empty"
+done
+
+# uzorak: lines "x y" in increasing x; the curves are drawn over its range.
+mapfile -t points <"$dir/uzorak"
+[ "${#points[@]}" -ge 2 ] || fail "$dir/uzorak is malformed: fewer than two points"
+for ((i = 0; i < ${#points[@]}; i++)); do
+  [[ "${points[i]}" =~ ^$number\ $number$ ]] || fail "$dir/uzorak is malformed: line $((i + 1)) is not two numbers"
+done
+xmin=${points[0]%% *}
+xmax=${points[-1]%% *}
+awk -v a="$xmin" -v b="$xmax" 'BEGIN { exit !(a + 0 < b + 0) }' ||
+  fail "$dir/uzorak is malformed: its abscissas do not increase"
+
+# The commands for one page. gnuplot leaves out the points where the
+# formula has no real value, and still draws the page when it has none.
+page() {
+  local formula=$1 caption=$2 key=formula
+  [ "${#formula}" -gt 60 ] || key=$formula
+  printf 'set title "%s"\n' "$caption"
+  # The curve first, so that the sample's points show on top of it.
+  printf "plot %s with lines linewidth 2 linecolor rgb \"#9400d3\" title \"%s\", " "$formula" "$key"
+  printf '"uzorak" title "uzorak" with points pointtype 7 pointsize 0.6 linecolor rgb "#009e73"\n'
+}
+
+# gnuplot runs in DIR, so that no path goes into its commands, and writes
+# beside the final names; these replace the old files only when complete.
+cd -- "$dir"
+log=$(mktemp)
+trap 'rm -f ZaGnuplot.pdf.novi ZaGnuplot.png.novi "$log"' EXIT
+rm -f ZaGnuplot.pdf.novi ZaGnuplot.png.novi
+status=0
+{
+  printf 'set termoption noenhanced\n'
+  printf 'set xrange [%s:%s]\n' "$xmin" "$xmax"
+  printf 'set samples 500\n'
+  printf 'set xlabel "x"\n'
+  printf 'set key left top box opaque\n'
+  printf 'set terminal pdfcairo size 7in,5in\n'
+  printf 'set output "ZaGnuplot.pdf.novi"\n'
+  for ((i = 0; i < k; i++)); do page "${formulas[i]}" "${captions[i]}"; done
+  printf 'set output\n'
+  printf 'set terminal pngcairo size 800,600\n'
+  printf 'set output "ZaGnuplot.png.novi"\n'
+  page "${formulas[k - 1]}" "${captions[k - 1]}"
+  printf 'set output\n'
+} | gnuplot >/dev/null 2>"$log" || status=$?
+if [ "$status" -ne 0 ] || [ ! -s ZaGnuplot.pdf.novi ] || [ ! -s ZaGnuplot.png.novi ]; then
+  fail "gnuplot could not make the plots in $dir: $(grep -v '^[[:space:]^]*$' "$log" | tail -n 1)"
+fi
+mv -f ZaGnuplot.pdf.novi ZaGnuplot.pdf
+mv -f ZaGnuplot.png.novi ZaGnuplot.png
+echo "plot.sh: $dir/ZaGnuplot.pdf ($k pages) and $dir/ZaGnuplot.png (improvement $k/$k)"

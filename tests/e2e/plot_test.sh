@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Runs scripts/plot.sh with real gnuplot: on the files of a real run of
+# examples/kvadrat, and on a small pair written here with formulas that
+# have no real value at some points or at none. Checks the PDF's pages (one
+# per improvement, oldest first, titled with its caption), that the PNG is
+# an image of 800x600, and that neither input file changes. Then directories
+# without results and malformed files, some of them trying to make gnuplot
+# run a command: one line, a status other than 0, nothing written or run.
+#
+# Usage: plot_test.sh <path-to-nagibar> <examples-dir>
+set -euo pipefail
+
+source "$(dirname "$0")/zajednicko.sh"
+primjeri=$(realpath "$2")
+plot=$(realpath "$(dirname "$0")/../../scripts/plot.sh")
+
+command -v gnuplot >/dev/null || fail "gnuplot is not installed (scripts/setup.sh installs it)"
+command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null ||
+  fail "pdfinfo and pdftotext are not installed (scripts/setup.sh installs poppler-utils)"
+
+# Pixels of the colours plot.sh draws the curve and the sample with, in the
+# PNG $1: sets `krivulja` and `tocke`. gnuplot decodes the whole image (a
+# truncated or broken one fails) and gives its extent in pixel centres:
+# sets `velicina`.
+procitaj_png() {
+  local tablica=$1.txt
+  gnuplot -e "set table '$tablica'; plot '$1' binary filetype=png with rgbimage;
+    print sprintf('%dx%d', GPVAL_DATA_X_MAX + 0.5, GPVAL_DATA_Y_MAX + 0.5)" >"$1.size" 2>&1 ||
+    fail "$1 cannot be read as an image: $(cat "$1.size")"
+  velicina=$(cat "$1.size")
+  read -r krivulja tocke < <(awk 'NF == 7 && $3 == 148 && $4 == 0 && $5 == 211 { k++ }
+    NF == 7 && $3 == 0 && $4 == 158 && $5 == 115 { t++ } END { print k + 0, t + 0 }' "$tablica")
+}
+
+# The key alone shows a short piece of the curve; a curve across the plot
+# has more pixels of its colour than this.
+KRIVULJA_PIKSELA=100
+
+# Plots $1 (through the default directory, the current one, when $2 is
+# "here"), which holds k entries ($k): status 0, a PDF of k pages whose page
+# i is titled with caption i, a PNG of 800x600 with the sample's points,
+# and both input files unchanged. The latest formula's curve is in the PNG
+# when $3 is "drawn", and left out when it is "none" (no real value).
+plot_ok() {
+  local w=$1 i caption
+  cp "$w/ZaGnuplot" "$w.ZaGnuplot"
+  cp "$w/uzorak" "$w.uzorak"
+  if [ "$2" = here ]; then
+    (cd "$w" && "$plot") >"$w.plot" 2>&1 || fail "$w: plot.sh failed: $(cat "$w.plot")"
+  else
+    "$plot" "$w" >"$w.plot" 2>&1 || fail "$w: plot.sh failed: $(cat "$w.plot")"
+  fi
+  cmp -s "$w/ZaGnuplot" "$w.ZaGnuplot" || fail "$w: plot.sh changed ZaGnuplot"
+  cmp -s "$w/uzorak" "$w.uzorak" || fail "$w: plot.sh changed uzorak"
+
+  [ "$(pdfinfo "$w/ZaGnuplot.pdf" | awk '/^Pages:/ { print $2 }')" = "$k" ] ||
+    fail "$w: the PDF does not have $k pages: $(pdfinfo "$w/ZaGnuplot.pdf" 2>&1 | grep Pages)"
+  for ((i = 1; i <= k; i++)); do
+    caption=$(sed -n "$((3 * i - 1))p" "$w/ZaGnuplot" | sed 's/^pause -1 " //; s/ " $//')
+    pdftotext -f "$i" -l "$i" "$w/ZaGnuplot.pdf" - | grep -qxF "$caption" ||
+      fail "$w: page $i of the PDF is not titled '$caption'"
+  done
+
+  procitaj_png "$w/ZaGnuplot.png"
+  [ "$velicina" = 800x600 ] || fail "$w: the PNG is $velicina, not 800x600"
+  [ "$tocke" -gt 0 ] || fail "$w: the PNG shows no point of the sample"
+  if [ "$3" = drawn ]; then
+    [ "$krivulja" -ge "$KRIVULJA_PIKSELA" ] || fail "$w: the PNG shows no curve ($krivulja pixels of its colour)"
+  else
+    [ "$krivulja" -lt "$KRIVULJA_PIKSELA" ] ||
+      fail "$w: the PNG shows a curve of a formula with no real value ($krivulja pixels of its colour)"
+  fi
+}
+
+# 1. A real run of examples/kvadrat, to its end; again when its first random
+# individual was already exact and nothing was kept.
+for pokusaj in 1 2 3; do
+  pricekaj_novu_sekundu
+  w="$dir/kvadrat$pokusaj"
+  mkdir "$w"
+  cp "$primjeri/kvadrat/operatori" "$primjeri/kvadrat/ulaz" "$w/"
+  pokreni_do_kraja "$w"
+  [ "$status" -eq 0 ] || fail "the run of kvadrat ended with status $status"
+  provjeri_zagnuplot "$w"
+  [ "$k" -gt 0 ] && break
+  echo "note: the first random individual was exact, nothing to plot; trying again"
+done
+[ "$k" -gt 0 ] || fail "three runs of kvadrat kept no improvement"
+plot_ok "$w" here drawn
+echo "real run: $k improvements, $k pages and the PNG"
+
+# 2. A pair written here: the formulas have no real value at some points (a
+# division by zero at x = 0, logarithms and powers of negative numbers) or,
+# the latest, at none; every one still gets its page.
+w="$dir/pisani"
+mkdir "$w"
+for ((i = 0; i <= 10; i++)); do printf '%d.%d00000 %d.%d00000\n' $((i / 10)) $((i % 10)) $((i / 5)) $((2 * i % 10)); done >"$w/uzorak"
+formule=(
+  '(x)/((x)-(0.500000))'
+  '(log((x)-(0.500000)))*((-2.000000)**(x))'
+  '(sin((x)**(-1.000000)))+(cos(x))'
+  '((x)*(2.000000))-(log(x))'
+  'log((-1.000000)-(exp(x)))'
+)
+zapisi_zagnuplot "$w" "${formule[@]}"
+k=${#formule[@]}
+plot_ok "$w" argument none
+echo "written pair: $k pages and the PNG"
+
+# 3. No result files, or malformed ones: one line naming the fault, a status
+# other than 0, no PDF or PNG, and none of the commands tried run (each
+# would leave a file). The files are the pair above with one change.
+dobar=$w
+# The contents of the result files in $1, those that exist.
+sadrzaj() { (cd "$1" && cat ZaGnuplot uzorak 2>/dev/null || true) | cksum; }
+# Writes into $2 the files of case $1.
+pripremi() {
+  local w=$2 f=$2/ZaGnuplot
+  case $1 in
+    "no files") return ;;
+    "no uzorak") cp "$dobar/ZaGnuplot" "$w/" && return ;;
+    "no ZaGnuplot") cp "$dobar/uzorak" "$w/" && return ;;
+  esac
+  cp "$dobar/ZaGnuplot" "$dobar/uzorak" "$w/"
+  case $1 in
+    "no improvement") : >"$f" ;;
+    "a call of system") sed -i '1s/, .*/, system("touch pokrenuto")/' "$f" ;;
+    "a command after the formula") sed -i '7s/$/; system("touch pokrenuto")/' "$f" ;;
+    "backquotes") sed -i '13s/exp(x)/`touch pokrenuto`/' "$f" ;;
+    "a shell line") sed -i '3s/^$/!touch pokrenuto/' "$f" ;;
+    "an unbalanced formula") sed -i '7s/)$//' "$f" ;;
+    "a caption out of order") sed -i '5s|2/5|3/5|' "$f" ;;
+    "a lost line") sed -i '14d' "$f" ;;
+    "a word in uzorak") sed -i '6s/ .*/ `touch pokrenuto`/' "$w/uzorak" ;;
+    "abscissas that do not increase") tac "$dobar/uzorak" >"$w/uzorak" ;;
+  esac
+}
+slucajevi=(
+  "no files" "holds no result files"
+  "no uzorak" "holds no result files"
+  "no ZaGnuplot" "holds no result files"
+  "no improvement" "ZaGnuplot holds no improvement"
+  "a call of system" "ZaGnuplot is malformed: line 1 is not a plot"
+  "a command after the formula" "ZaGnuplot is malformed: line 7 is not a plot"
+  "backquotes" "ZaGnuplot is malformed: line 13 is not a plot"
+  "a shell line" "ZaGnuplot is malformed: line 3 is not empty"
+  "an unbalanced formula" "ZaGnuplot is malformed: line 7 is not a plot"
+  "a caption out of order" "ZaGnuplot is malformed: line 5 is not the pause of improvement 2/5"
+  "a lost line" "ZaGnuplot is malformed: 14 lines"
+  "a word in uzorak" "uzorak is malformed: line 6"
+  "abscissas that do not increase" "uzorak is malformed: its abscissas do not increase"
+)
+for ((i = 0; i < ${#slucajevi[@]}; i += 2)); do
+  ime=${slucajevi[i]}
+  w="$dir/los$((i / 2))"
+  mkdir "$w"
+  pripremi "$ime" "$w"
+  prije=$(sadrzaj "$w")
+  status=0
+  (cd "$w" && "$plot") >"$w.plot" 2>&1 || status=$?
+  [ "$status" -ne 0 ] || fail "$ime: plot.sh ended with status 0"
+  [ "$(wc -l <"$w.plot")" -eq 1 ] || fail "$ime: plot.sh did not say it in one line: $(cat "$w.plot")"
+  grep -q "^plot.sh: .*${slucajevi[i + 1]}" "$w.plot" || fail "$ime: not the message expected: $(cat "$w.plot")"
+  [ "$(sadrzaj "$w")" = "$prije" ] || fail "$ime: the files changed"
+  for f in ZaGnuplot.pdf ZaGnuplot.png pokrenuto; do
+    [ ! -e "$w/$f" ] || fail "$ime: $f was written"
+  done
+done
+echo "$((${#slucajevi[@]} / 2)) cases of missing or malformed files refused"
+
+echo "ok: plot.sh plots real and written results and refuses missing or malformed ones"
