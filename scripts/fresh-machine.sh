@@ -3,8 +3,9 @@
 # bare Debian 12: each runs, as root in a chroot, in a clean clone of this
 # checkout (committed files only) inside a fresh copy of a minimal bookworm
 # root. Reports each command's exit status, time and last lines of output,
-# and fails if either fails. When the base root cannot be built (no mirror,
-# no debootstrap), it says so and exits 0: there is nothing to check on.
+# and fails if either fails. When the Debian mirror cannot be reached or the
+# base root cannot be built, it says so and exits 0: there is nothing to
+# check on.
 #
 # The base root is built once with debootstrap and kept as a tarball in
 # /var/cache/nagibar-fresh-machine (delete it to rebuild); every command gets
@@ -79,7 +80,18 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# 1. The base root, built once.
+# 1. The mirror, which the commands install from as much as debootstrap does:
+# without it nothing can be checked, and a cached root does not change that.
+probe=$(mktemp)
+reached=0
+/usr/lib/apt/apt-helper download-file "$mirror/dists/bookworm/InRelease" "$probe" >/dev/null 2>&1 || reached=$?
+rm -f "$probe"
+if [ "$reached" -ne 0 ]; then
+  say "SKIPPED: the Debian mirror $mirror cannot be reached, so no bare machine can install anything"
+  exit 0
+fi
+
+# 2. The base root, built once.
 mkdir -p "$cache" "$debs"
 if [ ! -s "$base" ]; then
   if ! command -v debootstrap >/dev/null; then
@@ -123,7 +135,7 @@ done
 head=$(git rev-parse HEAD)
 [ -z "$(git status --porcelain)" ] || say "note: uncommitted changes are not part of the check (it clones $head)"
 
-# 2. Each command in a root of its own.
+# 3. Each command in a root of its own.
 failed=0
 mkdir -p "$debs.new"
 for command in "${commands[@]}"; do
