@@ -103,6 +103,9 @@ if [ ! -s "$base" ]; then
   fi
   build=$(mktemp -d "$cache/build.XXXXXX")
   roots+=("$build")
+  # A root directory as a machine has it: mktemp makes it 0700, which would
+  # shut apt's own user out of its lists.
+  chmod 755 "$build"
   say "building a minimal bookworm root with debootstrap (once; kept in $base)"
   if ! debootstrap --variant=minbase bookworm "$build" "$mirror" >"$build.log" 2>&1; then
     say "SKIPPED: the bare bookworm root could not be built from $mirror (is the mirror reachable?); debootstrap said:"
@@ -142,6 +145,7 @@ for command in "${commands[@]}"; do
   root=$(mktemp -d /var/tmp/nagibar-fresh.XXXXXX)
   roots+=("$root")
   tar --numeric-owner -C "$root" -xf "$base"
+  chmod 755 "$root"
   cp -L /etc/resolv.conf "$root/etc/resolv.conf"
   git clone -q --no-hardlinks "$repo" "$root/root/nagibar"
   git -C "$root/root/nagibar" checkout -q --detach "$head"
