@@ -31,36 +31,37 @@ number='-?[0-9]+\.[0-9]{6}'
 
 # True when $1 is a formula as nagibar writes it for gnuplot: the variable or
 # a constant; (A)op(B) with op one of + - * / **; or sin, cos, log, exp of
-# one formula in its parentheses. Checked token by token, with the open
+# one formula in its parentheses. grep cuts it into tokens (which must give
+# back the whole text), then they are checked in turn, with the open
 # parentheses on a stack: b for a bare one, f for a function's.
 formula_ok() {
-  local s=$1 open="" operand=1 token
-  while [ -n "$s" ]; do
+  local tokens t i=0 open="" operand=1
+  mapfile -t tokens < <(grep -oE "x|$number|(sin|cos|log|exp)?\(|\)|\*\*|[-+*/]" <<<"$1")
+  t=${tokens[*]}
+  [ "${t// /}" = "$1" ] || return 1
+  while ((i < ${#tokens[@]})); do
+    t=${tokens[i]}
     if ((operand)); then
-      if [[ "$s" =~ ^(x|$number) ]]; then
-        operand=0
-      elif [[ "$s" =~ ^\( ]]; then
-        open+=b
-      elif [[ "$s" =~ ^(sin|cos|log|exp)\( ]]; then
-        open+=f
-      else
-        return 1
-      fi
+      case $t in
+        "(") open+=b ;;
+        *"(") open+=f ;;
+        ")" | [-+*/] | "**") return 1 ;;
+        *) operand=0 ;;
+      esac
     else
-      # After an operand: the operator between two bare parentheses, or a
-      # closing parenthesis.
-      if [[ "$s" =~ ^\)(\+|-|\*\*|\*|/)\( ]]; then
-        [ "${open: -1}" = b ] || return 1
-        operand=1
-      elif [[ "$s" =~ ^\) ]]; then
-        [ -n "$open" ] || return 1
-        open=${open%?}
-      else
-        return 1
-      fi
+      # After an operand: a closing parenthesis, which may be followed by an
+      # operator and the opening parenthesis of its second operand.
+      [ "$t" = ")" ] && [ -n "$open" ] || return 1
+      case ${tokens[i + 1]:-} in
+        [-+*/] | "**")
+          [ "${open: -1}" = b ] && [ "${tokens[i + 2]:-}" = "(" ] || return 1
+          i=$((i + 2))
+          operand=1
+          ;;
+        *) open=${open%?} ;;
+      esac
     fi
-    token=${BASH_REMATCH[0]}
-    s=${s:${#token}}
+    i=$((i + 1))
   done
   [ -z "$open" ] && ((!operand))
 }
