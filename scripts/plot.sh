@@ -134,6 +134,6 @@ status=0
 if [ "$status" -ne 0 ] || [ ! -s ZaGnuplot.pdf.novi ] || [ ! -s ZaGnuplot.png.novi ]; then
   fail "gnuplot could not make the plots in $dir: $(grep -v '^[[:space:]^]*$' "$log" | tail -n 1)"
 fi
-mv -f ZaGnuplot.pdf.novi ZaGnuplot.pdf
-mv -f ZaGnuplot.png.novi ZaGnuplot.png
+mv -fT ZaGnuplot.pdf.novi ZaGnuplot.pdf 2>/dev/null && mv -fT ZaGnuplot.png.novi ZaGnuplot.png 2>/dev/null ||
+  fail "ZaGnuplot.pdf or ZaGnuplot.png cannot be replaced in $dir"
 echo "plot.sh: $dir/ZaGnuplot.pdf ($k pages) and $dir/ZaGnuplot.png (improvement $k/$k)"

@@ -3,7 +3,8 @@
 # examples/kvadrat, and on a small pair written here with formulas that
 # have no real value at some points or at none. Checks the PDF's pages (one
 # per improvement, oldest first, titled with its caption), that the PNG is
-# an image of 800x600, and that neither input file changes. Then directories
+# an image of 800x600 with the sample's points and the latest curve (none
+# for a formula without a real value), and that neither input file changes. Then directories
 # without results and malformed files, some of them trying to make gnuplot
 # run a command: one line, a status other than 0, nothing written or run.
 #
@@ -18,8 +19,8 @@ command -v gnuplot >/dev/null || fail "gnuplot is not installed (scripts/setup.s
 command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null ||
   fail "pdfinfo and pdftotext are not installed (scripts/setup.sh installs poppler-utils)"
 
-# Pixels of the colours plot.sh draws the curve and the sample with, in the
-# PNG $1: sets `krivulja` and `tocke`. gnuplot decodes the whole image (a
+# Pixels of the colours plot.sh draws the curve and the sample with (#9400d3
+# and #009e73), in the PNG $1: sets `krivulja` and `tocke`. gnuplot decodes the whole image (a
 # truncated or broken one fails) and gives its extent in pixel centres:
 # sets `velicina`.
 procitaj_png() {
