@@ -69,12 +69,17 @@ end_processes_in() {
   return 0
 }
 
+# The roots made (each with its log beside it) and the command running in
+# one: all ended and removed on every way out.
 roots=()
+command_pid=""
 cleanup() {
   local r
+  if [ -n "$command_pid" ]; then kill "$command_pid" 2>/dev/null || true; fi
   for r in "${roots[@]}"; do
     end_processes_in "$r"
     remove_root "$r"
+    rm -f "$r.log"
   done
 }
 trap cleanup EXIT
@@ -160,9 +165,14 @@ for command in "${commands[@]}"; do
   log=$root.log
   start=$(date +%s)
   status=0
+  # In the background, so that a signal to this script is acted on at once
+  # (a foreground command would hold the trap back until it ended).
   timeout "$limit" taskset -c "$cpus" chroot "$root" /usr/bin/env -i HOME=/root TERM=xterm \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    bash -c 'cd /root/nagibar && eval "$1"' bash "$command" </dev/null >"$log" 2>&1 || status=$?
+    bash -c 'cd /root/nagibar && eval "$1"' bash "$command" </dev/null >"$log" 2>&1 &
+  command_pid=$!
+  wait "$command_pid" || status=$?
+  command_pid=""
   seconds=$(($(date +%s) - start))
 
   find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -exec cp -n -t "$debs.new/" {} +
