@@ -28,8 +28,11 @@ class PamcenjeDobrota {
 
   explicit PamcenjeDobrota(std::size_t kapacitetTekstova = KAPACITET_TEKSTOVA,
                            std::size_t maksUnosa = MAKS_UNOSA);
+  // A benchmark keeps a copy to start every replay from the same entries.
   PamcenjeDobrota(const PamcenjeDobrota& drugo);
+  PamcenjeDobrota(PamcenjeDobrota&&) = default;
   PamcenjeDobrota& operator=(const PamcenjeDobrota&) = delete;
+  PamcenjeDobrota& operator=(PamcenjeDobrota&&) = default;
 
   // True, with the stored fitness in `dobrota`, when `pozivi` has been scored
   // against `uzorak` as it now stands.
