@@ -26,6 +26,8 @@ class Jedinka {
   void nadiDobrotu();
   // With probability 0.05, rebuilds everything below one random node.
   void Mutiraj();
+  // Mutiraj without the evaluation; true when it changed the tree.
+  bool MutirajStablo();
 
   Cvor* korijen = nullptr;
   double dobrota = 0;
