@@ -276,7 +276,7 @@ struct BezPamcenja {
 };
 
 // Times a replay of the seeded steps; false if it went differently.
-bool zamjeri(benchmark::State& state, double& t) {
+bool izmjeriKorake(benchmark::State& state, double& t) {
   obnovi();
   Jedinka* b = nullptr;
   t = izmjeri([&] { b = koraci(); });
@@ -296,7 +296,7 @@ void BM_Korak(benchmark::State& state, const char* ime) {
   std::vector<double> udjeli;
   for (auto _ : state) {
     double t = 0;
-    if (!zamjeri(state, t)) break;
+    if (!izmjeriKorake(state, t)) break;
     const double f = samoFparser(evaluator, priprema.poziviKoraka);
     r.korak = std::min(r.korak, t);
     r.fparser = std::min(r.fparser, f);
@@ -322,7 +322,7 @@ void BM_KorakBezPamcenja(benchmark::State& state, const char* ime) {
   r.korakBezPamcenja = std::numeric_limits<double>::infinity();
   for (auto _ : state) {
     double t = 0;
-    if (!zamjeri(state, t)) break;
+    if (!izmjeriKorake(state, t)) break;
     r.korakBezPamcenja = std::min(r.korakBezPamcenja, t);
   }
   state.SetItemsProcessed(state.iterations() * KORACI_MJERENJA);
