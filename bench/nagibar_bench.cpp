@@ -1,16 +1,21 @@
 // Benchmarks of the search on the reference problems in bench/problemi.
 //
-// Per problem, starting from a population that a seeded search has matured:
+// Per problem, starting from a population that a seeded search has matured
+// (and the fitness memo that search filled):
 //  - Korak: search steps per second, KORACI_MJERENJA seeded steps at a time,
 //    and in the same iteration fparser alone on the call texts that those
 //    very steps evaluated (each parsed once and evaluated at every sample
-//    point, with the registered functions): the part of a step no work of
-//    ours can remove. Its time over the steps' is the evaluator's share.
-//    The steps are replayed from the same population and seed each time; a
-//    first replay with an observer recorded what each evaluation handed to
-//    fparser.
-//  - Dobrota: nadiDobrotu per second over a corpus of the individuals those
-//    steps evaluated, and fparser alone on the same corpus: the limit.
+//    point, with the registered functions). Its time over the steps' is
+//    fparser's share of a step. The steps are replayed from the same
+//    population, memo and seed each time; a first replay with an observer
+//    recorded what each evaluation the memo did not answer handed to fparser.
+//  - KorakBezPamcenja: the same steps with the memo off, every fitness
+//    evaluated: the speed without it.
+//  - Dobrota: nadiDobrotu, memo off, per second over a corpus of the
+//    individuals those steps evaluated, and fparser alone on the same corpus:
+//    fparser's share of the evaluations actually made.
+//  - Promasaj: what the memo costs on a miss (the look-up and the entry) over
+//    the same corpus, against the matured memo.
 //
 // Afterwards each problem gets a child process (this program again) that runs
 // a whole eight-run search with a clock advancing a fixed amount per reading,
@@ -38,6 +43,7 @@
 #include "evaluator/pozivi.h"
 #include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
+#include "evolution/pamcenje_dobrota.h"
 #include "evolution/populacija.h"
 #include "input/ulaz.h"
 #include "nagibar/program.h"
@@ -159,13 +165,17 @@ double samoFparser(Evaluator& evaluator, const std::vector<std::string>& pozivi)
 }
 
 struct Rezultat {
-  double korak = 0;    // seconds for KORACI_MJERENJA steps
-  double fparser = 0;  // seconds of fparser alone on those steps' call texts
-  double dobrota = 0;  // seconds of nadiDobrotu over the corpus
-  double granica = 0;  // seconds of fparser alone on the corpus
-  double udio = 0;     // the evaluator's share of a step
-  std::size_t evaluacijaKoraka = 0;
+  double korak = 0;                  // seconds for KORACI_MJERENJA steps
+  double korakBezPamcenja = 0;       // the same, with the memo off
+  double fparser = 0;                // seconds of fparser alone on those steps' call texts
+  double dobrota = 0;                // seconds of nadiDobrotu over the corpus
+  double granica = 0;                // seconds of fparser alone on the corpus
+  double promasaj = 0;               // seconds of the memo's misses over the corpus
+  double udio = 0;                   // fparser's share of a step
+  std::size_t evaluacijaKoraka = 0;  // evaluations the memo did not answer
+  std::size_t pogodakaKoraka = 0;    // and those it answered
   std::size_t velicinaKorpusa = 0;
+  bool promasajiSvi = true;  // every corpus text did miss
 };
 std::map<std::string, Rezultat> rezultati;
 
@@ -175,6 +185,7 @@ struct Priprema {
   std::string ime;
   Populacija* zrela = nullptr;            // the matured population
   Populacija* radna = nullptr;            // the copy that the timed steps change
+  PamcenjeDobrota* pamcenje = nullptr;    // the memo as the maturing left it
   std::vector<std::string> poziviKoraka;  // what the timed steps handed to fparser
   std::vector<Jedinka*> korpus;
   std::vector<std::string> poziviKorpusa;
@@ -183,15 +194,18 @@ struct Priprema {
   void oslobodi() {
     delete zrela;
     delete radna;
+    delete pamcenje;
     for (Jedinka* j : korpus) delete j;
     *this = Priprema();
   }
 };
 Priprema priprema;
 
-// Puts copies of the matured members into the working population and seeds
-// the generator: every replay then makes the same steps.
+// Puts copies of the matured members into the working population, puts the
+// memo back as the maturing left it and seeds the generator: every replay
+// then makes the same steps.
 void obnovi() {
+  pamcenjeDobrota() = PamcenjeDobrota(*priprema.pamcenje);
   for (std::size_t i = 0; i < priprema.radna->jedinke.size(); ++i) {
     delete priprema.radna->jedinke[i];
     priprema.radna->jedinke[i] = new Jedinka(priprema.zrela->jedinke[i]);
@@ -226,6 +240,7 @@ void sazrij(const std::string& ime) {
   priprema.oslobodi();
   ucitaj(ime);
   priprema.ime = ime;
+  pamcenjeDobrota().isprazni();
   posijaj(SJEME_ZRENJA);
   priprema.zrela = new Populacija();
   for (int i = 0; i < KORACI_ZRENJA; ++i) Korak(*priprema.zrela);
@@ -233,6 +248,7 @@ void sazrij(const std::string& ime) {
   // population; full, the pool stays the same during every replay.
   while (konstante.size() < MAKS_KONSTANTI) rndKonst();
   priprema.radna = new Populacija();
+  priprema.pamcenje = new PamcenjeDobrota(pamcenjeDobrota());
 }
 
 void pripremi(const std::string& ime) {
@@ -241,8 +257,10 @@ void pripremi(const std::string& ime) {
   obnovi();
   snimljenih = 0;
   PosmatracDobrote = snimi;
+  const long pogodaka = pamcenjeDobrota().pogodaka;
   priprema.najboljaNakon = koraci()->ToStr();
   PosmatracDobrote = nullptr;
+  rezultati[ime].pogodakaKoraka = pamcenjeDobrota().pogodaka - pogodaka;
   rezultati[ime].evaluacijaKoraka = priprema.poziviKoraka.size();
   rezultati[ime].velicinaKorpusa = priprema.korpus.size();
 }
@@ -251,6 +269,25 @@ void pripremi(const std::string& ime) {
 // that work handed it, one right after the other, so that a change in the
 // machine's load between them stays small. Rates come from the fastest
 // iteration, the share from the middle one of the iterations' own shares.
+// The memo is on unless a benchmark turns it off for its own time.
+struct BezPamcenja {
+  BezPamcenja() { UkljuciPamcenjeDobrota(false); }
+  ~BezPamcenja() { UkljuciPamcenjeDobrota(true); }
+};
+
+// Times a replay of the seeded steps; false if it went differently.
+bool izmjeriKorake(benchmark::State& state, double& t) {
+  obnovi();
+  Jedinka* b = nullptr;
+  t = izmjeri([&] { b = koraci(); });
+  if (b->ToStr() != priprema.najboljaNakon) {
+    state.SkipWithError("a replay of the seeded steps went differently");
+    return false;
+  }
+  state.SetIterationTime(t);
+  return true;
+}
+
 void BM_Korak(benchmark::State& state, const char* ime) {
   pripremi(ime);
   Evaluator evaluator;
@@ -258,14 +295,8 @@ void BM_Korak(benchmark::State& state, const char* ime) {
   r.korak = r.fparser = std::numeric_limits<double>::infinity();
   std::vector<double> udjeli;
   for (auto _ : state) {
-    obnovi();
-    Jedinka* b = nullptr;
-    const double t = izmjeri([&] { b = koraci(); });
-    if (b->ToStr() != priprema.najboljaNakon) {
-      state.SkipWithError("a replay of the seeded steps went differently");
-      break;
-    }
-    state.SetIterationTime(t);
+    double t = 0;
+    if (!izmjeriKorake(state, t)) break;
     const double f = samoFparser(evaluator, priprema.poziviKoraka);
     r.korak = std::min(r.korak, t);
     r.fparser = std::min(r.fparser, f);
@@ -278,11 +309,28 @@ void BM_Korak(benchmark::State& state, const char* ime) {
     std::sort(udjeli.begin(), udjeli.end());
     r.udio = udjeli[udjeli.size() / 2];
   }
-  state.counters["evaluator_share"] = r.udio;
+  state.counters["fparser_share"] = r.udio;
+  state.counters["hit_rate"] =
+      static_cast<double>(r.pogodakaKoraka) / (r.pogodakaKoraka + r.evaluacijaKoraka);
+  state.counters["evals_per_step"] = static_cast<double>(r.evaluacijaKoraka) / KORACI_MJERENJA;
+}
+
+void BM_KorakBezPamcenja(benchmark::State& state, const char* ime) {
+  pripremi(ime);
+  BezPamcenja bez;
+  Rezultat& r = rezultati[ime];
+  r.korakBezPamcenja = std::numeric_limits<double>::infinity();
+  for (auto _ : state) {
+    double t = 0;
+    if (!izmjeriKorake(state, t)) break;
+    r.korakBezPamcenja = std::min(r.korakBezPamcenja, t);
+  }
+  state.SetItemsProcessed(state.iterations() * KORACI_MJERENJA);
 }
 
 void BM_Dobrota(benchmark::State& state, const char* ime) {
   pripremi(ime);
+  BezPamcenja bez;
   Evaluator evaluator;
   Rezultat& r = rezultati[ime];
   r.dobrota = r.granica = std::numeric_limits<double>::infinity();
@@ -303,11 +351,41 @@ void BM_Dobrota(benchmark::State& state, const char* ime) {
   state.counters["limit_per_second"] = static_cast<double>(priprema.korpus.size()) / r.granica;
 }
 
+// The memo's own work on a miss, over the corpus: each text looked up in the
+// matured memo and entered. The texts are those the timed steps evaluated,
+// so the matured memo holds none of them.
+void BM_Promasaj(benchmark::State& state, const char* ime) {
+  pripremi(ime);
+  Rezultat& r = rezultati[ime];
+  r.promasaj = std::numeric_limits<double>::infinity();
+  for (auto _ : state) {
+    PamcenjeDobrota p(*priprema.pamcenje);
+    const long pogodaka = p.pogodaka;
+    double d = 0, zbroj = 0;
+    const double t = izmjeri([&] {
+      for (const std::string& pozivi : priprema.poziviKorpusa) {
+        if (p.nadi(pozivi, uzorak, d))
+          zbroj += d;
+        else
+          p.zapamti(pozivi, 1.0);
+      }
+    });
+    benchmark::DoNotOptimize(zbroj);
+    r.promasajiSvi = r.promasajiSvi && p.pogodaka == pogodaka;
+    state.SetIterationTime(t);
+    r.promasaj = std::min(r.promasaj, t);
+  }
+  state.SetItemsProcessed(state.iterations() * priprema.poziviKorpusa.size());
+  if (r.dobrota > 0) state.counters["share_of_an_evaluation"] = r.promasaj / r.dobrota;
+}
+
 // What a child process reports about its eight-run search.
 struct Pamcenje {
   long vrhunacRssKb = 0;
   std::size_t vrhunacHeapa = 0;
-  long evaluacija = 0;
+  long evaluacija = 0;      // made by the evaluator
+  long pogodaka = 0;        // answered by the memo
+  long odbacivanja = 0;     // times the memo dropped its older half
   double sekundi = 0;       // clock time the eight runs took
   double udioStvarnog = 0;  // share of readings the real time decided
   bool uspjelo = false;
@@ -331,8 +409,9 @@ int pretrazi(const std::string& ime, double tikovaPoCitanju) {
   sat.uzorkujHeap();
   rusage r{};
   getrusage(RUSAGE_SELF, &r);
-  std::printf("%ld %zu %ld %.17g %.17g\n", r.ru_maxrss, sat.vrhunacHeapa, evaluacijaPretrage,
-              sat.vrijeme / TIKOVA_U_SEKUNDI,
+  const PamcenjeDobrota& p = pamcenjeDobrota();
+  std::printf("%ld %zu %ld %ld %ld %.17g %.17g\n", r.ru_maxrss, sat.vrhunacHeapa,
+              evaluacijaPretrage, p.pogodaka, p.odbacivanja, sat.vrijeme / TIKOVA_U_SEKUNDI,
               sat.citanja > 0 ? static_cast<double>(sat.stvarnoIspred) / sat.citanja : 0.0);
   delete najbolja;
   postaviSat(nullptr);
@@ -356,8 +435,9 @@ std::map<std::string, Pamcenje> izmjeriPamcenje(const std::string& program) {
   for (auto& [ime, f] : djeca) {
     if (!f) continue;
     Pamcenje m;
-    m.uspjelo = std::fscanf(f, "%ld %zu %ld %lf %lf", &m.vrhunacRssKb, &m.vrhunacHeapa,
-                            &m.evaluacija, &m.sekundi, &m.udioStvarnog) == 5;
+    m.uspjelo =
+        std::fscanf(f, "%ld %zu %ld %ld %ld %lf %lf", &m.vrhunacRssKb, &m.vrhunacHeapa,
+                    &m.evaluacija, &m.pogodaka, &m.odbacivanja, &m.sekundi, &m.udioStvarnog) == 7;
     m.uspjelo = pclose(f) == 0 && m.uspjelo;
     p[ime] = m;
   }
@@ -365,22 +445,34 @@ std::map<std::string, Pamcenje> izmjeriPamcenje(const std::string& program) {
 }
 
 void ispisiSazetak(const std::map<std::string, Pamcenje>& pamcenje) {
-  std::printf("\n%-11s %9s %9s %10s %7s %9s %9s %10s %7s %6s\n", "problem", "steps/s", "evals/s",
-              "limit/s", "share", "peak RSS", "peak heap", "search ev", "search", "real");
+  auto na = [](double kolicina, double t) { return t > 0 ? kolicina / t : 0.0; };
+  std::printf("\n%-11s %8s %8s %6s %6s %6s %8s %8s %7s %7s %6s\n", "problem", "steps/s", "no memo",
+              "gain", "hits", "ev/st", "evals/s", "limit/s", "ev fp", "step fp", "miss");
   for (const char* ime : PROBLEMI) {
     auto it = rezultati.find(ime);
     if (it == rezultati.end()) continue;
     const Rezultat& r = it->second;
-    auto na = [](double kolicina, double t) { return t > 0 ? kolicina / t : 0.0; };
-    std::printf("%-11s %9.0f %9.0f %10.0f %6.1f%%", ime, na(KORACI_MJERENJA, r.korak),
-                na(r.velicinaKorpusa, r.dobrota), na(r.velicinaKorpusa, r.granica), 100 * r.udio);
-    auto m = pamcenje.find(ime);
-    if (m != pamcenje.end() && m->second.uspjelo) {
-      std::printf(" %6.1f MB %6.1f MB %10ld %6.0fs %5.1f%%", m->second.vrhunacRssKb / 1024.0,
-                  m->second.vrhunacHeapa / 1048576.0, m->second.evaluacija, m->second.sekundi,
-                  100 * m->second.udioStvarnog);
+    const double koraka = na(KORACI_MJERENJA, r.korak);
+    const double bez = na(KORACI_MJERENJA, r.korakBezPamcenja);
+    std::printf("%-11s %8.0f %8.0f %5.2fx %5.1f%% %6.3f %8.0f %8.0f %6.1f%% %6.1f%% %5.2f%%%s\n",
+                ime, koraka, bez, na(koraka, bez),
+                100 * na(r.pogodakaKoraka, r.pogodakaKoraka + r.evaluacijaKoraka),
+                na(r.evaluacijaKoraka, KORACI_MJERENJA), na(r.velicinaKorpusa, r.dobrota),
+                na(r.velicinaKorpusa, r.granica), 100 * na(r.granica, r.dobrota), 100 * r.udio,
+                100 * na(r.promasaj, r.dobrota), r.promasajiSvi ? "" : " (a corpus text hit)");
+  }
+  if (pamcenje.empty()) return;
+  std::printf("\n%-11s %9s %9s %10s %6s %6s %7s %6s   (eight-run search)\n", "problem", "peak RSS",
+              "peak heap", "evals", "hits", "drops", "time", "real");
+  for (const auto& [ime, m] : pamcenje) {
+    if (!m.uspjelo) {
+      std::printf("%-11s failed\n", ime.c_str());
+      continue;
     }
-    std::printf("\n");
+    std::printf("%-11s %6.1f MB %6.1f MB %10ld %5.1f%% %6ld %6.0fs %5.1f%%\n", ime.c_str(),
+                m.vrhunacRssKb / 1024.0, m.vrhunacHeapa / 1048576.0, m.evaluacija,
+                100 * na(m.pogodaka, m.pogodaka + m.evaluacija), m.odbacivanja, m.sekundi,
+                100 * m.udioStvarnog);
   }
 }
 
@@ -410,14 +502,17 @@ int main(int argc, char** argv) {
   TihaKonzola konzola;
   postaviKonzolu(&konzola);
   for (const char* ime : PROBLEMI) {
-    benchmark::RegisterBenchmark((std::string("Korak/") + ime).c_str(), BM_Korak, ime)
-        ->UseManualTime()
-        ->Iterations(PONAVLJANJA)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("Dobrota/") + ime).c_str(), BM_Dobrota, ime)
-        ->UseManualTime()
-        ->Iterations(PONAVLJANJA)
-        ->Unit(benchmark::kMillisecond);
+    const std::pair<const char*, void (*)(benchmark::State&, const char*)> mjere[] = {
+        {"Korak/", BM_Korak},
+        {"KorakBezPamcenja/", BM_KorakBezPamcenja},
+        {"Dobrota/", BM_Dobrota},
+        {"Promasaj/", BM_Promasaj},
+    };
+    for (const auto& [naziv, mjera] : mjere)
+      benchmark::RegisterBenchmark((std::string(naziv) + ime).c_str(), mjera, ime)
+          ->UseManualTime()
+          ->Iterations(PONAVLJANJA)
+          ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -30,10 +30,13 @@ Jedinka* Korak(Populacija& populacija) {
   std::stable_sort(odabrani.begin(), odabrani.end(), cmpJedPtrPtr());
   delete *odabrani[2];
   *odabrani[2] = nullptr;
-  Jedinka* dijete = (rnd() % 2 != 0) ? Krizaj(*odabrani[0], *odabrani[1])
-                                     : Krizaj(*odabrani[1], *odabrani[0]);
+  Jedinka* dijete = (rnd() % 2 != 0) ? KrizajStabla(*odabrani[0], *odabrani[1])
+                                     : KrizajStabla(*odabrani[1], *odabrani[0]);
   *odabrani[2] = dijete;
-  dijete->Mutiraj();
+  // The child is scored once, after the mutation draw: a child about to be
+  // mutated would otherwise be scored twice. No draw depends on a score.
+  dijete->MutirajStablo();
+  dijete->nadiDobrotu();
   return populacija.best();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "evaluator/evaluator.h"
+#include "evolution/pamcenje_dobrota.h"
 #include "evolution/pozivi_stabla.h"
 #include "evolution/tocka.h"
 #include "nagibar/stanje.h"
@@ -33,7 +34,6 @@ std::string Jedinka::ToStr() const { return korijen->ToStr(); }
 std::string Jedinka::ToGnu() const { return korijen->ToGnu(); }
 
 void Jedinka::nadiDobrotu() {
-  if (PosmatracDobrote) PosmatracDobrote(this);
   // One evaluator serves every fitness: it registers its functions once, and
   // each Parse starts afresh. The call text is written straight from the
   // tree; the buffers are kept between calls.
@@ -41,7 +41,12 @@ void Jedinka::nadiDobrotu() {
   static std::string pozivi;
   static std::vector<double> xs, vrijednosti;
   static std::vector<int> greske;
-  if (PoziviStabla(korijen, pozivi))
+  const bool izravno = PoziviStabla(korijen, pozivi);
+  PamcenjeDobrota& pamcenje = pamcenjeDobrota();
+  const bool pamti = izravno && PamcenjeDobrotaUkljuceno();
+  if (pamti && pamcenje.nadi(pozivi, uzorak, dobrota)) return;
+  if (PosmatracDobrote) PosmatracDobrote(this);
+  if (izravno)
     evaluator.ParsePozive(pozivi);
   else
     evaluator.Parse(ToStr());
@@ -69,4 +74,5 @@ void Jedinka::nadiDobrotu() {
     suma += e;
   }
   dobrota = suma;
+  if (pamti) pamcenje.zapamti(pozivi, suma);
 }

@@ -21,15 +21,19 @@ class Jedinka {
   std::string ToStr() const;
   // The tree in gnuplot form.
   std::string ToGnu() const;
-  // Scores the tree against uzorak and stores the result in dobrota.
+  // Scores the tree against uzorak and stores the result in dobrota; a call
+  // text already scored against this sample is taken from the fitness memo.
   void nadiDobrotu();
   // With probability 0.05, rebuilds everything below one random node.
   void Mutiraj();
+  // Mutiraj without the evaluation; true when it changed the tree.
+  bool MutirajStablo();
 
   Cvor* korijen = nullptr;
   double dobrota = 0;
 };
 
-// When set, shown every individual just before nadiDobrotu scores it; the
-// benchmark collects with it exactly what a search evaluates.
+// When set, shown every individual just before nadiDobrotu hands it to the
+// evaluator (not those the fitness memo answers); the benchmark collects with
+// it exactly what a search evaluates.
 extern void (*PosmatracDobrote)(const Jedinka* jedinka);

@@ -10,6 +10,12 @@ constexpr double VJEROJATNOST_MUTACIJE = 0.05;
 }  // namespace
 
 Jedinka* Krizaj(const Jedinka* a, const Jedinka* b) {
+  Jedinka* dijete = KrizajStabla(a, b);
+  dijete->nadiDobrotu();
+  return dijete;
+}
+
+Jedinka* KrizajStabla(const Jedinka* a, const Jedinka* b) {
   Jedinka* dijete = new Jedinka(a);
   int dR = 0;
   int dD = 0;
@@ -18,17 +24,20 @@ Jedinka* Krizaj(const Jedinka* a, const Jedinka* b) {
   R->vrsta = D->vrsta;
   R->obrisiDjecu();
   for (const Cvor* c : D->djeca) R->djeca.push_back(new Cvor(c));
-  dijete->nadiDobrotu();
   return dijete;
 }
 
 void Jedinka::Mutiraj() {
-  if (rnd01() > VJEROJATNOST_MUTACIJE) return;
+  if (MutirajStablo()) nadiDobrotu();
+}
+
+bool Jedinka::MutirajStablo() {
+  if (rnd01() > VJEROJATNOST_MUTACIJE) return false;
   int d = 0;
   Cvor* P = SlucajniCvor(korijen, MAKS_DUBINA, d);
   for (Cvor*& dijete : P->djeca) {
     delete dijete;
     dijete = rndStablo(MAKS_DUBINA - 1 - d);
   }
-  nadiDobrotu();
+  return true;
 }

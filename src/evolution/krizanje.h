@@ -5,3 +5,6 @@
 // A copy of `a` in which a random subtree is replaced by a copy of a random
 // subtree of `b` that fits the depth bound; evaluated. Neither parent changes.
 Jedinka* Krizaj(const Jedinka* a, const Jedinka* b);
+// Krizaj without the evaluation: the child still holds a's dobrota, and the
+// caller scores it.
+Jedinka* KrizajStabla(const Jedinka* a, const Jedinka* b);

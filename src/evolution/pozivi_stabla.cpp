@@ -1,6 +1,7 @@
 #include "evolution/pozivi_stabla.h"
 
 #include <array>
+#include <cstring>
 
 #include "evaluator/pozivi.h"
 
@@ -10,23 +11,14 @@ namespace {
 // translator refuses a text, so that the two never disagree about a tree.
 constexpr int NAJVECA_IZRAVNA_DUBINA = 64;
 
-// Templates of the form NAME(O): the function and the operation the
-// translator makes of it.
-struct Funkcija {
-  const char* oblik;
-  Operacija op;
-};
-const Funkcija FUNKCIJE[] = {
-    {"sin(O)", Operacija::Sin},
-    {"cos(O)", Operacija::Cos},
-    {"log(O)", Operacija::Log},
-    {"exp(O)", Operacija::Exp},
-};
+// "(O)" at oblik[i].
+bool operand(const std::string& oblik, std::size_t i) {
+  return oblik[i] == '(' && oblik[i + 1] == 'O' && oblik[i + 2] == ')';
+}
 
 // The operation of a template (O)c(O).
 bool binarna(const std::string& oblik, Operacija& op) {
-  if (oblik.size() != 7 || oblik.compare(0, 3, "(O)") != 0 || oblik.compare(4, 3, "(O)") != 0)
-    return false;
+  if (oblik.size() != 7 || !operand(oblik, 0) || !operand(oblik, 4)) return false;
   switch (oblik[3]) {
     case '+':
       op = Operacija::Zbroj;
@@ -48,31 +40,60 @@ bool binarna(const std::string& oblik, Operacija& op) {
   }
 }
 
+// Templates of the form NAME(O): the function's name and the operation the
+// translator makes of it.
+struct Funkcija {
+  char ime[4];
+  Operacija op;
+};
+const Funkcija FUNKCIJE[] = {
+    {"sin", Operacija::Sin},
+    {"cos", Operacija::Cos},
+    {"log", Operacija::Log},
+    {"exp", Operacija::Exp},
+};
+
 bool unarna(const std::string& oblik, Operacija& op) {
+  if (oblik.size() != 6 || !operand(oblik, 3)) return false;
   for (const Funkcija& f : FUNKCIJE)
-    if (oblik == f.oblik) {
+    if (std::memcmp(oblik.data(), f.ime, 3) == 0) {
       op = f.op;
       return true;
     }
   return false;
 }
 
-// The registered name of an operation with its "(", measured once.
-void otvori(Operacija op, std::string& pozivi) {
+// The registered name of each operation with its "(", made once.
+const std::array<std::string, BROJ_OPERACIJA>& imenaPoziva() {
   static const auto imena = [] {
     std::array<std::string, BROJ_OPERACIJA> t;
     for (int i = 0; i < BROJ_OPERACIJA; ++i)
       t[i] = std::string(imePoziva(static_cast<Operacija>(i))) + '(';
     return t;
   }();
-  pozivi += imena[static_cast<int>(op)];
+  return imena;
 }
+
+// Writes one tree. It runs for every fitness, memo hits included, so the
+// names are looked up once per tree rather than once per node.
+class Pisac {
+ public:
+  explicit Pisac(std::string& pozivi) : pozivi(pozivi), imena(imenaPoziva()) {}
+  bool dodaj(const Cvor* n, int dubina);
+
+ private:
+  void otvori(Operacija op) { pozivi += imena[static_cast<int>(op)]; }
+  bool terminal(const std::string& t);
+
+  std::string& pozivi;
+  const std::array<std::string, BROJ_OPERACIJA>& imena;
+};
 
 // A terminal: x, or a decimal number with an optional sign, as "%lf" writes
 // it. The translator copies a number's digits and wraps a leading minus in
 // the negation call.
-bool terminal(const std::string& t, std::string& pozivi) {
-  if (t == "x") {
+bool Pisac::terminal(const std::string& t) {
+  if (t.size() == 1 && t[0] == 'x') {
     pozivi += 'x';
     return true;
   }
@@ -91,32 +112,32 @@ bool terminal(const std::string& t, std::string& pozivi) {
     pozivi += t;
     return true;
   }
-  otvori(Operacija::Suprotno, pozivi);
+  otvori(Operacija::Suprotno);
   pozivi.append(t, 1);
   pozivi += ')';
   return true;
 }
 
-bool dodaj(const Cvor* n, int dubina, std::string& pozivi) {
+bool Pisac::dodaj(const Cvor* n, int dubina) {
   if (dubina > NAJVECA_IZRAVNA_DUBINA) return false;
   const VrstaCvora& v = *n->vrsta;
   if (static_cast<int>(n->djeca.size()) != v.brojOperanada) return false;
   Operacija op;
   switch (v.brojOperanada) {
     case 0:
-      return terminal(v.oblik, pozivi);
+      return terminal(v.oblik);
     case 1:
       if (!unarna(v.oblik, op)) return false;
-      otvori(op, pozivi);
-      if (!dodaj(n->djeca[0], dubina + 1, pozivi)) return false;
+      otvori(op);
+      if (!dodaj(n->djeca[0], dubina + 1)) return false;
       pozivi += ')';
       return true;
     case 2:
       if (!binarna(v.oblik, op)) return false;
-      otvori(op, pozivi);
-      if (!dodaj(n->djeca[0], dubina + 1, pozivi)) return false;
+      otvori(op);
+      if (!dodaj(n->djeca[0], dubina + 1)) return false;
       pozivi += ',';
-      if (!dodaj(n->djeca[1], dubina + 1, pozivi)) return false;
+      if (!dodaj(n->djeca[1], dubina + 1)) return false;
       pozivi += ')';
       return true;
     default:
@@ -128,5 +149,5 @@ bool dodaj(const Cvor* n, int dubina, std::string& pozivi) {
 
 bool PoziviStabla(const Cvor* korijen, std::string& pozivi) {
   pozivi.clear();
-  return dodaj(korijen, 0, pozivi);
+  return Pisac(pozivi).dodaj(korijen, 0);
 }

@@ -1,5 +1,8 @@
 #include "tree/odabir.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/generator.h"
 
 int IzbrojiCvorove(Cvor* n, int granica, int dubina, int& maks) {
@@ -25,11 +28,32 @@ Cvor* NadiNtog(Cvor* n, int granica, int& k, int dubina, int& maks, int& nadena)
   return n;
 }
 
+namespace {
+
+struct Kandidat {
+  Cvor* cvor;
+  int dubina;
+};
+
+// Appends, in post-order, each node of n's subtree whose height is at most
+// `granica`, with its depth; returns n's height. The same nodes in the same
+// order as IzbrojiCvorove counts and NadiNtog walks, in one pass.
+int skupi(Cvor* n, int granica, int dubina, std::vector<Kandidat>& kandidati) {
+  int visina = 0;
+  for (Cvor* c : n->djeca) visina = std::max(visina, skupi(c, granica, dubina + 1, kandidati) + 1);
+  if (visina <= granica) kandidati.push_back({n, dubina});
+  return visina;
+}
+
+}  // namespace
+
 Cvor* SlucajniCvor(Cvor* korijen, int granica, int& dubina) {
-  int m = 0;
-  int broj = IzbrojiCvorove(korijen, granica, 0, m);
-  if (broj == 0) return nullptr;  // only a negative limit gets here
-  int k = rnd() % broj;
-  m = 0;
-  return NadiNtog(korijen, granica, k, 0, m, dubina);
+  // Kept between calls: a search selects twice a step.
+  static std::vector<Kandidat> kandidati;
+  kandidati.clear();
+  skupi(korijen, granica, 0, kandidati);
+  if (kandidati.empty()) return nullptr;  // only a negative limit gets here
+  const int k = rnd() % static_cast<int>(kandidati.size());
+  dubina = kandidati[k].dubina;
+  return kandidati[k].cvor;
 }

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 #include "evolution/jedinka.h"
+#include "evolution/pamcenje_dobrota.h"
 #include "evolution/populacija.h"
 #include "nagibar/stanje.h"
 #include "podrska/podrska.h"
@@ -202,6 +206,40 @@ TEST_F(KorakTest, OfTwoEqualWorstTheLaterDrawnIsReplaced) {
   Korak(*populacija);
   EXPECT_TRUE(sadrzi(ostali, nakon()));
   EXPECT_TRUE(imaDijete("sin(x)"));
+}
+
+long evaluacijaKoraka = 0;
+const Jedinka* ocijenjena = nullptr;
+void brojiEvaluaciju(const Jedinka* j) {
+  ++evaluacijaKoraka;
+  ocijenjena = j;
+}
+
+TEST_F(EvolucijaTest, AStepScoresItsChildOnceMutatedOrNot) {
+  omoguci({"+", "*", "sin"});
+  postaviUzorak({0.1, 0.2, 0.3}, [](double v) { return 2 * v; });
+  struct Slucaj {
+    const char* opis;
+    int drawMutacije;
+  } slucajevi[] = {{"not mutated", DRAW_HIGH}, {"mutated", 0}};
+  for (const Slucaj& s : slucajevi) {
+    Populacija populacija;
+    // Slots 0, 1, 2; parent order; the two nodes of the crossover; the mutation draw.
+    generator.dodaj({0, 1, 2, 1, 0, 0, s.drawMutacije});
+    UkljuciPamcenjeDobrota(false);
+    PosmatracDobrote = brojiEvaluaciju;
+    evaluacijaKoraka = 0;
+    Korak(populacija);
+    PosmatracDobrote = nullptr;
+    EXPECT_EQ(evaluacijaKoraka, 1) << s.opis;
+    const Jedinka* dijete = ocijenjena;
+    ASSERT_EQ(std::count(populacija.jedinke.begin(), populacija.jedinke.end(), dijete), 1);
+    Jedinka ponovo(new Cvor(dijete->korijen));
+    UkljuciPamcenjeDobrota(true);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(dijete->dobrota),
+              std::bit_cast<std::uint64_t>(ponovo.dobrota))
+        << s.opis << ": the score is that of the final tree";
+  }
 }
 
 }  // namespace
