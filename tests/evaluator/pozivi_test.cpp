@@ -17,12 +17,17 @@ std::string repeat(const std::string& s, int n) {
 
 TEST(EvaluatorParser, RejectsMalformedText) {
   const std::string rejected[] = {
-      "",       "2x",   "sin x",  "x+",       "(x",        "foo(x)", "x)",   "()",
-      "sin()",  "sin",  "x(2)",   "2(x)",     "x y",       " x",     "x ",   "X",
-      "xx",     "x2",   "Sin(x)", "exp(x,x)", "pow(x,2)",  "1e5e3",  ".",    "1.2.3",
-      "e",      "1e",   "inf",    "nan",      "0x10",      "+x",     "x*/2", "x^",
-      "*x",     "(x))", "((x)",   "x==x",     "sin(x)(x)", "x,x",    "-",    "log10 (x)",
-      "sqrt(x", "\t",   "x\n",    "2..5",     "atan2(x)",  "x+;",
+      "",           "2x",     "sin x",     "x+",      "(x",       "foo(x)",      "x)",
+      "()",         "sin()",  "sin",       "x(2)",    "2(x)",     "x y",         "\t",
+      "X",          "xx",     "x2",        "Sin(x)",  "exp(x,x)", "1e5e3",       ".",
+      "1.2.3",      "e",      "1e",        "inf",     "nan",      "0x10",        "+x",
+      "x*/2",       "x^",     "*x",        "(x))",    "((x)",     "x==x",        "sin(x)(x)",
+      "x,x",        "-",      "sqrt(x",    "2..5",    "atan2(x)", "x+;",         "1 2",
+      "si n(x)",    "pix",    "pi2",       "2pi",     "pi(x)",    "PI",          "min(x)",
+      "min(x,x,x)", "pow(x)", "hypot(,x)", "max(x,)", "if(x,1)",  "if(x,1,2,3)", "(x,1)",
+      "sin(x,1)",   "!",      "x!",        "x!x",     "x=<x",     "x<>x",        "x&&x",
+      "x||x",       "x=",     "&x",        "|x",      "x%",       "%x",          "int",
+      "x\n\n+",     "if",     "x ! = x",   "x < = x", "p i",      "2 .5",
   };
   Prevoditelj p;
   std::string pozivi;
@@ -68,6 +73,42 @@ TEST(EvaluatorParser, BindsOperatorsByPrecedence) {
       {".5+5.", 0, 5.5},
       {"1e-3*1E3", 0, 1},
       {"25e-1", 0, 2.5},
+      // ! binds like a sign, % like *, the comparisons below + and -, then &, then |.
+      {"!0+1", 0, 2},
+      {"!x^2", 0.5, 1},
+      {"-!0", 0, -1},
+      {"!!x", 3, 1},
+      {"2^!x", 0, 2},
+      {"7%4*2", 0, 6},
+      {"2*7%4", 0, 2},
+      {"7%4%2", 0, 1},
+      {"1+7%4", 0, 4},
+      {"2^3%5", 0, 3},
+      {"1-1=0", 0, 1},
+      {"1+2<4", 0, 1},
+      {"2*3=6", 0, 1},
+      {"3>2>1", 0, 0},
+      {"2=2&1", 0, 1},
+      {"2<1|1", 0, 1},
+      {"1|0&0", 0, 1},
+      {"0&0|1", 0, 1},
+      {"x>1&x<3|x=7", 7, 1},
+      {"x>1&x<3|x=7", 5, 0},
+      {"-x%3", 7, -1},
+      // Calls of several arguments, pi, and blanks between tokens.
+      {"pow(2,3)^2", 0, 64},
+      {"-pow(x,2)", 3, -9},
+      {"min(3,x)+max(3,x)*2", 5, 13},
+      {"if(x<0,-x,x)*2", -2, 4},
+      {"if(0,1,2)*if(1,3,4)", 0, 6},
+      {"if(if(x,0,1),2,3)", 0, 2},
+      {"hypot(3,x)", 4, 5},
+      {"2*pi", 0, 2 * 3.141592653589793},
+      {" x + 1 ", 2, 3},
+      {"sin (x) - log10\t(\n1 )", 0, 0},
+      {"2 ^ - 1", 0, 0.5},
+      {"min( x , 2 )\n", 5, 2},
+      {"x != 1 & x <= 2", 2, 1},
   };
   Evaluator e;
   for (const Case& c : cases) {
@@ -91,6 +132,10 @@ TEST(EvaluatorParser, AcceptsNestingUpToTheCapAndRejectsBeyond) {
       {"signs", [](int d) { return repeat("-", d) + "x"; }},
       {"powers", [](int d) { return repeat("x^", d) + "1"; }},
       {"sums", [](int d) { return repeat("x+", d) + "x"; }},
+      {"nots", [](int d) { return repeat("!", d) + "x"; }},
+      // Each if nests its condition two calls deeper.
+      {"conditions",
+       [](int d) { return repeat("if(", (d + 1) / 2) + "x" + repeat(",1,2)", (d + 1) / 2); }},
   };
   Evaluator e;
   for (const Shape& s : shapes) {
