@@ -225,6 +225,9 @@ const char* ProvjeriInterval(double donja, double gornja) {
   if (!(donja < gornja)) return poruka;
   double h = (gornja - donja) / BROJ_KORAKA;
   if (!(donja + h > donja) || !(gornja + h > gornja)) return poruka;
+  // The sum of two neighbouring abscissae, whose half is a midpoint, must
+  // stay finite.
+  if (!std::isfinite(donja + donja) || !std::isfinite((gornja + h) + (gornja + h))) return poruka;
   double procjena = (gornja + TOLERANCIJA - donja) / h + 1;
   if (!(procjena <= MAKS_UZORAKA)) return poruka;
   return nullptr;

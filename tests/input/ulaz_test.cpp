@@ -128,6 +128,9 @@ TEST(ProvjeriInterval, AcceptsOrdinaryIntervalsAndRejectsEndlessOrHugeSamplings)
       {1, 1 - 1e-7, false},
       {0, 1e-12, false},         // the tolerance would admit a million abscissae
       {1e17, 1e17 + 64, false},  // a step lost in rounding
+      {-1e307, 1e307, true},
+      {0, 1e308, false},  // midpoints beyond the largest double
+      {-1e308, 0, false},
   };
   for (const Slucaj& s : slucajevi)
     EXPECT_EQ(ProvjeriInterval(s.donja, s.gornja) == nullptr, s.ispravan)
