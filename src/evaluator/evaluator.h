@@ -30,7 +30,8 @@ class Evaluator {
   int Parse(const std::string& tekst);
   // Parses a call text such as Prevoditelj::uPozive writes, skipping the
   // translation: it must hold nothing but x, unsigned numbers and calls of the
-  // registered functions. -1 on success, otherwise fparser's fault position.
+  // registered functions, the markers of an if only where uPozive puts them.
+  // -1 on success, otherwise fparser's fault position.
   int ParsePozive(const std::string& pozivi);
   // Value of the parsed expression at x; 0 after an error.
   double Eval(double x);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "evaluator/evaluator.h"
 
@@ -145,6 +146,41 @@ TEST(EvaluatorParser, AcceptsNestingUpToTheCapAndRejectsBeyond) {
     EXPECT_EQ(e.EvalError(), 0);
     EXPECT_GE(e.Parse(s.text(NAJVECA_DUBINA + 1)), 0);
     EXPECT_GE(e.Parse(s.text(100000)), 0);
+  }
+}
+
+// The tree written back as text, with every operation in prefix form:
+// operands in the order written, pi as pi, numbers as their span.
+std::string uPrefiks(const std::vector<Prevoditelj::Element>& e, int k, const std::string& t) {
+  const Prevoditelj::Element& n = e[k];
+  if (n.vrsta == Prevoditelj::Element::Broj) return t.substr(n.pocetak, n.duljina);
+  if (n.vrsta == Prevoditelj::Element::Varijabla) return "x";
+  if (n.vrsta == Prevoditelj::Element::Pi) return "pi";
+  std::string r = std::string(imePoziva(n.op)) + "(" + uPrefiks(e, n.lijevo, t);
+  for (int o : {n.desno, n.trece})
+    if (o >= 0) r += "," + uPrefiks(e, o, t);
+  return r + ")";
+}
+
+TEST(EvaluatorParser, TheTreeHoldsOperandsBeforeTheirUsersAndInTheOrderWritten) {
+  struct Case {
+    const char* text;
+    const char* tree;
+  } cases[] = {
+      {"if(x<1, atan2(x,2), !x)", "nif(nlt(x,1),natan2(x,2),nnot(x))"},
+      {"pow(pi,2)%3", "nmod(npow(pi,2),3)"},
+      {"-x^2 != 1 | 0 & x", "nor(nne(nneg(npow(x,2)),1),nand(0,x))"},
+      {"min(x,hypot(1,x))", "nmin(x,nhypot(1,x))"},
+  };
+  Prevoditelj p;
+  std::string pozivi;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_EQ(p.uPozive(c.text, pozivi), -1);
+    const auto& e = p.stablo();
+    for (int k = 0; k < static_cast<int>(e.size()); ++k)
+      for (int o : {e[k].lijevo, e[k].desno, e[k].trece}) EXPECT_LT(o, k);
+    EXPECT_EQ(uPrefiks(e, static_cast<int>(e.size()) - 1, c.text), c.tree);
   }
 }
 
