@@ -158,7 +158,10 @@ std::string uPrefiks(const std::vector<Prevoditelj::Element>& e, int k, const st
   if (n.vrsta == Prevoditelj::Element::Pi) return "pi";
   std::string r = std::string(imePoziva(n.op)) + "(" + uPrefiks(e, n.lijevo, t);
   for (int o : {n.desno, n.trece})
-    if (o >= 0) r += "," + uPrefiks(e, o, t);
+    if (o >= 0) {
+      r += ',';
+      r += uPrefiks(e, o, t);
+    }
   return r + ")";
 }
 

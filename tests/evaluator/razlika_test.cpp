@@ -171,21 +171,31 @@ class TextGenerator {
         break;
       case 3:
         s = binary[pick(5)];
-        s += "(" + expression(shallower);
-        s += "," + expression(shallower) + ")";
+        s += '(';
+        s += expression(shallower);
+        s += ',';
+        s += expression(shallower);
+        s += ')';
         break;
       case 5:
         s = rounding[pick(4)];
-        s += "(7*(" + expression(depth - 1) + "))";
+        s += "(7*(";
+        s += expression(depth - 1);
+        s += "))";
         break;
       case 4:
         s = "if(" + logic(shallower);
-        s += "," + expression(shallower);
-        s += "," + expression(shallower) + ")";
+        s += ',';
+        s += expression(shallower);
+        s += ',';
+        s += expression(shallower);
+        s += ')';
         break;
       default:
         s = anywhere[pick(14)];
-        s += "(" + expression(depth - 1) + ")";
+        s += '(';
+        s += expression(depth - 1);
+        s += ')';
     }
     return s;
   }
