@@ -76,7 +76,7 @@ search_screen_ok() {
   for r in 2 5 6 7 8 9 16 17 18 19 20 21 22 23 24 25; do
     [ -z "$(row "$r")" ] || { why="row $r is not empty"; return 1; }
   done
-  [ "$(row 10)" = "Trazim... (za prijevremeni prekid pritisnite Ctrl+Break)" ] ||
+  [ "$(row 10)" = "Trazim... (za prijevremeni prekid pritisnite Ctrl+C)" ] ||
     { why="row 10 is not the searching line"; return 1; }
   [[ "$(row 11)" =~ ^Kazna:\ {25}\ *[0-9]+\.[0-9]{5}$ ]] ||
     { why="row 11 is not 'Kazna:' with a number ending at column 46"; return 1; }
