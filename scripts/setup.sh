@@ -3,7 +3,7 @@
 # the tests, the benchmarks and the examples need. Quick when all is present.
 set -euo pipefail
 
-paketi=(g++ cmake make libfparser-dev libgtest-dev libbenchmark-dev gnuplot-nox tmux valgrind clang libclang-rt-14-dev)
+paketi=(g++ cmake make libfparser-dev libgtest-dev libbenchmark-dev gnuplot-nox tmux valgrind clang libclang-rt-14-dev libginac-dev pkg-config)
 
 nedostaju=()
 for p in "${paketi[@]}"; do

@@ -33,6 +33,7 @@ void NagibarTest::SetUp() {
   MeduRezultati.clear();
   Amplituda = 0;
   GornjaGranica = DonjaGranica = 0;
+  TekstFunkcije.clear();
   PocetnoVrijeme = 0;
   pokretanje = 0;
   postaviGenerator(&generator);
