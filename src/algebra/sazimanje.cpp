@@ -29,15 +29,18 @@ constexpr double BITOVA_POTENCIJE = 100000;
 // a product of sums multiplies their terms.
 constexpr long MAKS_CVOROVA_RAZVOJA = 200;
 constexpr double MAKS_CLANOVA = 1000;
-// f is differentiated up to this many parsed nodes and this nesting.
-constexpr std::size_t MAKS_ELEMENATA_F = 2000;
-constexpr int MAKS_VISINE_F = 500;
+// f is differentiated up to this many parsed nodes, and up to this nesting
+// once GiNaC has flattened its sums and products: the derivative of a
+// product of n factors, or of n nested functions, has n^2 / 2 nodes.
+constexpr std::size_t MAKS_ELEMENATA_F = 1000;
+constexpr int MAKS_DUBINE_F = 100;
 // A number with more digits, or a larger decimal exponent, enters at its
 // double value: 1e-99999999 is accepted by the evaluator as 0.
 constexpr std::size_t MAKS_ZNAMENAKA = 400;
 // An expression with more nodes (counted as a tree) is not written: the
-// derivative of a deeply nested f grows with the square of its depth.
-constexpr long MAKS_CVOROVA_ZAPISA = 100000;
+// derivative of a deeply nested f grows with the square of its depth, and
+// a depth-12 tree has at most 8191.
+constexpr long MAKS_CVOROVA_ZAPISA = 20000;
 
 bool znamenka(char c) { return c >= '0' && c <= '9'; }
 
@@ -84,10 +87,15 @@ double bitova(const numeric& n) {
   return std::fabs(GiNaC::log(GiNaC::abs(n)).to_double()) / std::log(2.0) + 64;
 }
 
-double najviseBitova(const ex& e) {
+// The largest size of a number that raising e to a power would raise too:
+// GiNaC distributes a power over a product, (c*x)^n being c^n*x^n, but not
+// over a sum or into a function.
+double bitovaKoeficijenta(const ex& e) {
   if (is_a<numeric>(e)) return bitova(ex_to<numeric>(e));
+  if (is_a<GiNaC::power>(e)) return bitovaKoeficijenta(e.op(0));
   double najvise = 0;
-  for (const ex& o : e) najvise = std::max(najvise, najviseBitova(o));
+  if (is_a<GiNaC::mul>(e))
+    for (const ex& o : e) najvise = std::max(najvise, bitovaKoeficijenta(o));
   return najvise;
 }
 
@@ -105,22 +113,33 @@ std::optional<ex> broj(const ex& e) {
   return numeric(v);
 }
 
-std::optional<ex> potencija(const ex& baza, const ex& eksponent) {
-  if (is_a<numeric>(eksponent)) {
-    const numeric velicina = GiNaC::abs(ex_to<numeric>(eksponent));
-    if (velicina > 1 && (velicina > numeric(BITOVA_POTENCIJE) ||
-                         najviseBitova(baza) * velicina.to_double() > BITOVA_POTENCIJE)) {
-      if (!is_a<numeric>(baza)) return std::nullopt;
-      double v = std::pow(ex_to<numeric>(baza).to_double(), ex_to<numeric>(eksponent).to_double());
-      if (!std::isfinite(v)) return std::nullopt;
-      return numeric(v);
-    }
+// A power. Between numbers (`brojevi`) it is exact only for an integer
+// exponent within the size bound; otherwise it is held unevaluated, to be
+// folded in doubles.
+std::optional<ex> potencija(const ex& baza, const ex& eksponent, bool brojevi) {
+  if (!is_a<numeric>(eksponent)) return GiNaC::pow(baza, eksponent);
+  const numeric& n = ex_to<numeric>(eksponent);
+  const numeric velicina = GiNaC::abs(n);
+  const double bitova = bitovaKoeficijenta(baza);
+  const bool ograniceno =
+      velicina <= 1 || bitova == 0 ||
+      (velicina <= numeric(BITOVA_POTENCIJE) && bitova * velicina.to_double() <= BITOVA_POTENCIJE);
+  if (brojevi) {
+    // 0^0 is 1 in doubles, as the evaluator has it; GiNaC calls it undefined.
+    const numeric& b = ex_to<numeric>(baza);
+    if (ograniceno && n.is_integer() && b.is_rational() && !(b.is_zero() && !n.is_pos_integer()))
+      return GiNaC::pow(baza, eksponent);
+    return ex(GiNaC::power(baza, eksponent).hold());
   }
+  if (!ograniceno) return std::nullopt;
   return GiNaC::pow(baza, eksponent);
 }
 
 // The GiNaC form of one operation; nothing for one that has no derivative.
-std::optional<ex> operacija(Operacija op, const ex& a, const ex& b) {
+// Over numbers alone (`brojevi`) functions are held unevaluated, to be
+// folded in doubles: GiNaC's floats give exp(1e300) as 1.
+std::optional<ex> operacija(Operacija op, const ex& a, const ex& b, bool brojevi) {
+  auto f = [brojevi](const GiNaC::function& g) { return brojevi ? ex(g.hold()) : ex(g); };
   switch (op) {
     case Operacija::Zbroj:
       return a + b;
@@ -131,39 +150,39 @@ std::optional<ex> operacija(Operacija op, const ex& a, const ex& b) {
     case Operacija::Kolicnik:
       return a / b;
     case Operacija::Potencija:
-      return potencija(a, b);
+      return potencija(a, b, brojevi);
     case Operacija::Suprotno:
       return -a;
     case Operacija::Sin:
-      return GiNaC::sin(a);
+      return f(GiNaC::sin(a));
     case Operacija::Cos:
-      return GiNaC::cos(a);
+      return f(GiNaC::cos(a));
     case Operacija::Tan:
-      return GiNaC::tan(a);
+      return f(GiNaC::tan(a));
     case Operacija::Asin:
-      return GiNaC::asin(a);
+      return f(GiNaC::asin(a));
     case Operacija::Acos:
-      return GiNaC::acos(a);
+      return f(GiNaC::acos(a));
     case Operacija::Atan:
-      return GiNaC::atan(a);
+      return f(GiNaC::atan(a));
     case Operacija::Sinh:
-      return GiNaC::sinh(a);
+      return f(GiNaC::sinh(a));
     case Operacija::Cosh:
-      return GiNaC::cosh(a);
+      return f(GiNaC::cosh(a));
     case Operacija::Tanh:
-      return GiNaC::tanh(a);
+      return f(GiNaC::tanh(a));
     case Operacija::Exp:
-      return GiNaC::exp(a);
+      return f(GiNaC::exp(a));
     case Operacija::Log:
-      return GiNaC::log(a);
+      return f(GiNaC::log(a));
     case Operacija::Log10:
-      return GiNaC::log(a) / GiNaC::log(ex(10));
+      return f(GiNaC::log(a)) / f(GiNaC::log(ex(10)));
     case Operacija::Log2:
-      return GiNaC::log(a) / GiNaC::log(ex(2));
+      return f(GiNaC::log(a)) / f(GiNaC::log(ex(2)));
     case Operacija::Sqrt:
-      return GiNaC::sqrt(a);
+      return potencija(a, numeric(1, 2), brojevi);
     case Operacija::Abs:
-      return GiNaC::abs(a);
+      return f(GiNaC::abs(a));
     default:
       return std::nullopt;
   }
@@ -187,11 +206,11 @@ std::optional<ex> izgradi(const std::vector<Element>& elementi, const std::strin
       r = algebra::varijabla();
       operandiImajuX = true;
     } else {
-      std::optional<ex> o =
-          operacija(e.op, vrijednosti[e.lijevo], e.desno >= 0 ? vrijednosti[e.desno] : ex());
+      operandiImajuX = imaX[e.lijevo] || (e.desno >= 0 && imaX[e.desno]);
+      std::optional<ex> o = operacija(e.op, vrijednosti[e.lijevo],
+                                      e.desno >= 0 ? vrijednosti[e.desno] : ex(), !operandiImajuX);
       if (!o) return std::nullopt;
       r = *o;
-      operandiImajuX = imaX[e.lijevo] || (e.desno >= 0 && imaX[e.desno]);
     }
     if (!operandiImajuX) {
       std::optional<ex> b = broj(r);
@@ -205,16 +224,26 @@ std::optional<ex> izgradi(const std::vector<Element>& elementi, const std::strin
   return vrijednosti.back();
 }
 
-// Folds every sub-expression without x into one number; `uspjeh` is
-// cleared when one has no finite value.
+// Folds every sub-expression without x into one number, in one pass from
+// the leaves up; `uspjeh` is cleared when one has no finite value.
 struct Slagac : GiNaC::map_function {
   bool uspjeh = true;
+  bool imaX = false;  // whether the expression last folded holds x
   ex operator()(const ex& e) override {
     if (is_a<numeric>(e)) return e;
-    if (e.has(algebra::varijabla())) return e.map(*this);
-    std::optional<ex> b = broj(e);
+    if (is_a<GiNaC::symbol>(e)) {
+      imaX = true;
+      return e;
+    }
+    const bool prije = imaX;
+    imaX = false;
+    ex r = e.map(*this);
+    const bool djecaImajuX = imaX;
+    imaX = prije || djecaImajuX;
+    if (djecaImajuX) return r;
+    std::optional<ex> b = broj(r);
     uspjeh = uspjeh && b;
-    return b.value_or(e);
+    return b.value_or(r);
   }
 };
 
@@ -226,6 +255,13 @@ long velicina(const ex& e, long granica) {
     n += velicina(o, granica - n);
   }
   return n;
+}
+
+// Depth of e, a leaf being at depth 0.
+int dubina(const ex& e) {
+  int d = 0;
+  for (const ex& o : e) d = std::max(d, dubina(o) + 1);
+  return d;
 }
 
 // Estimated number of terms of e expanded; `najvise` is raised to the
@@ -281,6 +317,7 @@ std::optional<std::string> tekst(const std::optional<ex>& e) {
 // expansion: (1+x)^2 rather than 1+2*x+x^2, -1+x^2 rather than
 // (-1+x)*(1+x); the expansion on a tie.
 std::optional<std::string> napisi(const ex& e) {
+  if (velicina(e, MAKS_CVOROVA_ZAPISA) > MAKS_CVOROVA_ZAPISA) return std::nullopt;
   std::optional<std::string> razvijen = tekst(razvij(e));
   std::optional<std::string> sazet = tekst(slozi(e));
   if (!razvijen || (sazet && sazet->size() < razvijen->size())) return sazet;
@@ -339,10 +376,9 @@ std::optional<ex> stablo(const Cvor* korijen) {
 }
 
 std::optional<ex> derivacija(const std::vector<Element>& f, const std::string& tekst) {
-  if (f.empty() || f.size() > MAKS_ELEMENATA_F || f.back().visina > MAKS_VISINE_F)
-    return std::nullopt;
+  if (f.size() > MAKS_ELEMENATA_F) return std::nullopt;
   std::optional<ex> e = izgradi(f, tekst);
-  if (!e) return std::nullopt;
+  if (!e || dubina(*e) > MAKS_DUBINE_F) return std::nullopt;
   return e->diff(algebra::varijabla());
 }
 

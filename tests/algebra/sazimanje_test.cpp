@@ -121,6 +121,8 @@ TEST_F(SazimanjeTest, SimplifiesRealSearchResults) {
       {"(x)+((10.000000)^(15.000000))", "1e+15+x"},
       {"(x)*((12.345678)*(-3.000000))", "-37.037*x"},
       {"(exp((x)-(x)))/(-4.000000)", "-0.25"},
+      {"(x)*(((x)-(x))^((x)-(x)))", "x"},  // 0^0 is 1, as the evaluator has it
+      {"(x)*((1.500000)^(2.000000))", "2.25*x"},
   };
   for (const auto& s : slucajevi) {
     SCOPED_TRACE(s.formula);
@@ -135,6 +137,8 @@ TEST_F(SazimanjeTest, LeavesOutWhatHasNoRealValue) {
       "(-1.000000)^(0.500000)",  // a complex constant
       "(x)+(log(-2.000000))",
       "(x)*((99.000000)^((99.000000)^(99.000000)))",  // beyond any double
+      "(x)*(exp(800.000000))",
+      "((2.500000)*(x))^((10.000000)^(9.000000))",  // a coefficient beyond any double
   };
   for (const char* formula : slucajevi) {
     SCOPED_TRACE(formula);
