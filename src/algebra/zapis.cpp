@@ -92,12 +92,13 @@ double stupanj(const ex& clan) {
   };
   if (!is_a<GiNaC::mul>(clan)) return potencijaX(clan);
   double n = DRUGI;
-  for (const ex& f : clan) {
-    if (is_a<numeric>(f)) continue;
-    if (n != DRUGI) return DRUGI;
-    n = potencijaX(f);
-  }
-  return n;
+  int faktora = 0;
+  for (const ex& f : clan)
+    if (!is_a<numeric>(f)) {
+      n = potencijaX(f);
+      ++faktora;
+    }
+  return faktora == 1 ? n : DRUGI;
 }
 
 // GiNaC keeps terms and factors in an order that changes from run to run;

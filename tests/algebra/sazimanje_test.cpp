@@ -157,6 +157,8 @@ TEST_F(SazimanjeTest, DifferentiatesFExactly) {
       {"(x+1)*(x-1)", "2*x"},
       {"sin(x)", "cos(x)"},
       {"exp(x)*sin(x)", "cos(x)*exp(x)+exp(x)*sin(x)"},
+      // Terms and factors in one order, whatever order GiNaC keeps them in.
+      {"x^3*sin(x)+cos(x)/x", "-cos(x)/x^2-sin(x)/x+3*x^2*sin(x)+x^3*cos(x)"},
       {"x*log(x)", "1+log(x)"},
       {"sqrt(x)", "0.5/sqrt(x)"},
       {"-x^-1", "1/x^2"},
