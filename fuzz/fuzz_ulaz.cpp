@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -70,6 +71,7 @@ void ocisti() {
   uzorak.clear();
   Amplituda = 0;
   GornjaGranica = DonjaGranica = 0;
+  TekstFunkcije.clear();
 }
 
 void provjeri(bool uvjet, const char* sto) {
@@ -108,12 +110,16 @@ void jedanUlaz(const uint8_t* podaci, size_t n) {
 
   std::string poruka;
   if (!ProcitajUlaz(poruka)) {
-    provjeri(!poruka.empty() && poruka.find('\n') == poruka.size() - 1,
-             "a fault not reported as one line");
+    // One sentence, and at most two more lines that say what to fix.
+    provjeri(!poruka.empty() && poruka.back() == '\n' &&
+                 std::count(poruka.begin(), poruka.end(), '\n') <= 3,
+             "a fault not reported as a sentence and its hint");
+    provjeri(TekstFunkcije.empty(), "a failed reading kept the text of f");
     provjeri(uzorak.empty(), "a failed reading left a sample");
     return;
   }
   provjeri(poruka.empty(), "a message on success");
+  provjeri(!TekstFunkcije.empty(), "no text of f kept");
   provjeri(!operatori.empty(), "no operator enabled");
   provjeri(DonjaGranica < GornjaGranica, "an empty interval accepted");
   provjeri(!uzorak.empty() && uzorak.size() < static_cast<size_t>(MAKS_UZORAKA),

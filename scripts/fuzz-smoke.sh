@@ -30,6 +30,8 @@ status=0
 for target in ulaz izraz; do
   program=$root/build-fuzz/fuzz/fuzz_$target
   corpus=$root/fuzz/corpus/$target
+  # The tokens of f(x) help both targets: f is the end of "ulaz".
+  dict=$root/fuzz/izraz.dict
   mkdir -p "$work/$target" "$work/artifacts-$target"
   # The corpus once, each input as it stands.
   if ! (cd "$work" && "$program" "${flags[@]}" -runs=0 -artifact_prefix="$work/artifacts-$target/" \
@@ -40,7 +42,7 @@ for target in ulaz izraz; do
     continue
   fi
   # Then new inputs, into a scratch corpus so that the committed one stays small.
-  if ! (cd "$work" && "$program" "${flags[@]}" -max_total_time="$seconds" \
+  if ! (cd "$work" && "$program" "${flags[@]}" -dict="$dict" -max_total_time="$seconds" \
     -artifact_prefix="$work/artifacts-$target/" "$work/$target" "$corpus" >"$work/$target.log" 2>&1); then
     echo "fuzz_$target: a fault within ${seconds}s" >&2
     tail -n 80 "$work/$target.log" >&2

@@ -4,10 +4,13 @@
 #include <string>
 
 // Error codes EvalError reports; 0 means the value is valid.
-inline constexpr int GRESKA_DIJELJENJE = 1;   // divisor exactly zero, of either sign
-inline constexpr int GRESKA_KORIJEN = 2;      // square root of a negative number
-inline constexpr int GRESKA_LOGARITAM = 3;    // log, log10 or log2 of a number <= 0
-inline constexpr int GRESKA_ARKUS = 4;        // asin or acos outside [-1, 1]
+// Divisor exactly zero, of either sign: of /, of %, and the tan, cos or sin
+// that cot, sec or csc inverts.
+inline constexpr int GRESKA_DIJELJENJE = 1;
+inline constexpr int GRESKA_KORIJEN = 2;    // square root of a negative number
+inline constexpr int GRESKA_LOGARITAM = 3;  // log, log10 or log2 of a number <= 0
+// asin or acos outside [-1, 1], acosh below 1, atanh outside (-1, 1).
+inline constexpr int GRESKA_ARKUS = 4;
 inline constexpr int GRESKA_NEMA_IZRAZA = 5;  // Eval without a successfully parsed text
 
 // Parses and evaluates expressions in the one variable x. fparser runs them,
@@ -27,7 +30,8 @@ class Evaluator {
   int Parse(const std::string& tekst);
   // Parses a call text such as Prevoditelj::uPozive writes, skipping the
   // translation: it must hold nothing but x, unsigned numbers and calls of the
-  // registered functions. -1 on success, otherwise fparser's fault position.
+  // registered functions, the markers of an if only where uPozive puts them.
+  // -1 on success, otherwise fparser's fault position.
   int ParsePozive(const std::string& pozivi);
   // Value of the parsed expression at x; 0 after an error.
   double Eval(double x);

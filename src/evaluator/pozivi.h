@@ -34,41 +34,87 @@ enum class Operacija : unsigned char {
   Log2,
   Sqrt,
   Abs,
+  Cbrt,
+  Exp2,
+  Hypot,
+  Atan2,
+  Min,
+  Max,
+  Asinh,
+  Acosh,
+  Atanh,
+  Cot,
+  Sec,
+  Csc,
+  Floor,
+  Ceil,
+  Trunc,
+  Int,
+  Ostatak,  // % (fmod)
+  Jednako,
+  Razlicito,
+  Manje,
+  ManjeJednako,
+  Vece,
+  VeceJednako,
+  I,
+  Ili,
+  Ne,
+  Ako,  // if(c,a,b)
 };
 
 // Number of operations in Operacija.
-inline constexpr int BROJ_OPERACIJA = 21;
+inline constexpr int BROJ_OPERACIJA = 48;
 
 // The registered name of an operation, as it appears in the call text.
 const char* imePoziva(Operacija op);
+
+// The registered names of the two markers that an if(c,a,b) puts around its
+// condition and its first value in the call text, nif(nifc(c),nift(a),b):
+// fparser evaluates every argument of a call, and the markers let the
+// evaluator drop the errors of the value that is not chosen.
+inline constexpr const char* POZIV_NAKON_UVJETA = "nifc";
+inline constexpr const char* POZIV_NAKON_PRVE = "nift";
 
 // Translates text in the evaluator's syntax into nested calls of the
 // registered functions: (x)+(sin(x)) becomes nadd(x,nsin(x)).
 //
 // The syntax: decimal numbers (2, 2.5, .5, 5., 1e-3, 3.1E+29; no sign, no
-// hex, inf or nan), the variable x, binary + - * / with the usual precedence
-// and left associativity, ^ binding tighter than a unary minus and grouping
-// to the right (-x^2 is -(x^2), 2^-1 is 2^(-1), x^2^3 is x^(2^3)), a unary
-// minus wherever an operand may start (x*-2, (-2), --x), parentheses, and
-// the one-argument functions sin cos tan asin acos atan sinh cosh tanh exp
-// log log10 log2 sqrt abs, names in lower case and the argument in
-// parentheses right after the name. No white space, no implicit product
-// (2x), nothing after the expression, nesting at most NAJVECA_DUBINA deep.
+// hex, inf or nan), the variable x, the constant pi, the functions
+// sin cos tan asin acos atan sinh cosh tanh exp log log10 log2 sqrt abs
+// cbrt exp2 asinh acosh atanh cot sec csc floor ceil trunc int (one
+// argument), pow hypot atan2 min max (two) and if (three), names in lower
+// case with the arguments in parentheses after the name, separated by
+// commas; and the operators, from the tightest binding to the loosest:
+//   ^                    power, grouping to the right (x^2^3 is x^(2^3))
+//   - !                  unary minus and not, wherever an operand may start
+//   * / %                left to right
+//   + -                  left to right
+//   = != < <= > >=       left to right
+//   &                    left to right
+//   |                    left to right
+// so -x^2 is -(x^2) and 2^-1 is 2^(-1). Blanks, tabs and line ends may stand
+// between tokens, not inside one. No implicit product (2x, pix), nothing
+// after the expression, nesting at most NAJVECA_DUBINA deep.
 //
 // A number goes into the call text digit for digit, which fparser reads with
-// strtod, so its value is exactly strtod's; a sign before it is the negation
-// call (-2.5 becomes nneg(2.5)), so the call text holds no operator of
-// fparser's at all. Parsing is iterative and linear in the length of the
+// strtod, so its value is exactly strtod's; pi is written with the digits
+// strtod reads as the double nearest to it; a sign before a number is the
+// negation call (-2.5 becomes nneg(2.5)), so the call text holds no operator
+// of fparser's at all. Parsing is iterative and linear in the length of the
 // text. The buffers stay between texts, so that translating candidate after
 // candidate stops allocating once it has seen a large one.
 class Prevoditelj {
  public:
   // One node of the parsed expression: a number (a span of the text), the
-  // variable, or an operation over earlier nodes.
+  // variable, pi, or an operation over earlier nodes.
   struct Element {
-    enum Vrsta : unsigned char { Broj, Varijabla, Operator } vrsta;
+    enum Vrsta : unsigned char { Broj, Varijabla, Operator, Pi } vrsta;
     Operacija op;
-    int lijevo, desno;     // operands (desno only for two-operand operations)
+    // Operands, -1 when unused: the arguments in the order written; for a
+    // binary operator the left and the right one; for Ako the condition, the
+    // value if it holds, the value if not.
+    int lijevo, desno, trece;
     int pocetak, duljina;  // span of a number in the text
     int visina;            // nesting of calls below and including this node
   };
@@ -86,14 +132,15 @@ class Prevoditelj {
   // A pending operator or an open parenthesis on the operator stack.
   struct Cekanje {
     enum Vrsta : unsigned char { Binarni, Predznak, Zagrada, Funkcija } vrsta;
-    Operacija op;  // what it applies; Suprotno for a sign, unused for "("
+    Operacija op;          // what it applies; unused for "("
+    unsigned char zarezi;  // commas read so far in a call's arguments
   };
 
   // Reads what may start an operand at tekst[i] and moves i past it; -1, or
   // the position of the fault.
   int operand(const std::string& tekst, std::size_t& i, bool& cekaOperand);
-  // Reads ")" or a binary operator at tekst[i] and moves i past it; -1, or
-  // the position of the fault.
+  // Reads ")", "," or a binary operator at tekst[i] and moves i past it; -1,
+  // or the position of the fault.
   int nakonOperanda(const std::string& tekst, std::size_t& i, bool& cekaOperand);
   // Pops the operands of `c` and pushes its node; false if that nests too deep.
   bool primijeni(Cekanje c);

@@ -1,9 +1,11 @@
 #include "input/ulaz.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <string_view>
 #include <vector>
 
 #include "evaluator/evaluator.h"
@@ -19,73 +21,178 @@ constexpr double BROJ_KORAKA = 100;
 constexpr double TOLERANCIJA = 1e-6;
 // Said of an interval that cannot be sampled.
 constexpr const char* PORUKA_INTERVAL = "Interval u datoteci ulaz nije ispravan!\n";
+constexpr const char* PORUKA_NEPOTPUNA = "Datoteka ulaz nije potpuna!\n";
+constexpr const char* PORUKA_FUNKCIJA = "Funkcija u datoteci ulaz nije ispravna!\n";
+constexpr const char* PORUKA_MEMORIJA = "Nema dovoljno memorije za citanje ulaza!\n";
 // Amplituda never drops below this, the display divides by it.
 constexpr double MIN_AMPLITUDA = 1e-6;
+// Bytes read at a time.
+constexpr std::size_t KOMAD = 64 * 1024;
+// Widest piece of the user's text that a hint shows, so that it fits a row.
+constexpr std::size_t SIRINA_ISJECKA = 60;
 
-// The next white-space-separated token, read whole; false at the end or on a
-// read error (a directory reads as an error).
-bool citajRijec(std::FILE* f, std::string& rijec) {
-  rijec.clear();
-  int c;
-  while ((c = std::getc(f)) != EOF && std::isspace(c)) {
-  }
-  while (c != EOF && !std::isspace(c)) {
-    rijec += static_cast<char>(c);
-    c = std::getc(f);
-  }
-  return !rijec.empty();
+// White space as the C locale has it, the same set the reader of f skips.
+bool razmak(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// A bound: the whole token must be a finite decimal number.
-bool citajGranicu(std::FILE* f, double& granica) {
-  std::string rijec;
-  if (!citajRijec(f, rijec)) return false;
+enum class Citanje { Procitana, NePostoji, Prevelika };
+
+// Reads the file `ime` whole into `sadrzaj`, but never `najvise` bytes or
+// more: a file that has as many is too large. A read error ends the data, as
+// the end of the file does (a directory reads as empty).
+Citanje procitajDatoteku(const char* ime, std::size_t najvise, std::string& sadrzaj) {
+  std::FILE* f = std::fopen(ime, "rb");
+  if (!f) return Citanje::NePostoji;
+  sadrzaj.clear();
+  while (sadrzaj.size() < najvise) {
+    const std::size_t prije = sadrzaj.size();
+    const std::size_t trazeno = std::min(KOMAD, najvise - prije);
+    sadrzaj.resize(prije + trazeno);
+    const std::size_t n = std::fread(sadrzaj.data() + prije, 1, trazeno, f);
+    sadrzaj.resize(prije + n);
+    if (n < trazeno) break;
+  }
+  std::fclose(f);
+  return sadrzaj.size() >= najvise ? Citanje::Prevelika : Citanje::Procitana;
+}
+
+// The white-space-separated token at t[i] or after it; moves i past it.
+// Empty at the end of the text.
+std::string_view rijec(const std::string& t, std::size_t& i) {
+  while (i < t.size() && razmak(t[i])) ++i;
+  const std::size_t pocetak = i;
+  while (i < t.size() && !razmak(t[i])) ++i;
+  return std::string_view(t).substr(pocetak, i - pocetak);
+}
+
+// The user's text as one row can show it: control bytes and bytes outside
+// ASCII become blanks and question marks, one column each, so that a caret
+// below stays under its character.
+std::string zaRedak(std::string_view t) {
+  std::string r(t);
+  for (char& c : r) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 0x80)
+      c = '?';
+    else if (u < 0x20 || u == 0x7f)
+      c = ' ';
+  }
+  return r;
+}
+
+// A finite decimal number, the whole token.
+bool broj(std::string_view rijec, double& v) {
+  const std::string t(rijec);
   char* kraj = nullptr;
-  double v = std::strtod(rijec.c_str(), &kraj);
-  if (*kraj != '\0' || !std::isfinite(v)) return false;
-  granica = v;
+  v = std::strtod(t.c_str(), &kraj);
+  return kraj == t.c_str() + t.size() && !t.empty() && std::isfinite(v);
+}
+
+// The line after the sentence for a bound that is not a number, with the
+// number meant when a decimal comma stands for the point (0,5).
+std::string naputakGranice(std::string_view rijec) {
+  std::string prikaz = zaRedak(rijec.substr(0, SIRINA_ISJECKA));
+  if (rijec.size() > SIRINA_ISJECKA) prikaz += "...";
+  std::string naputak = "Granica nije broj: " + prikaz;
+  std::string sTockom(rijec);
+  const std::size_t zarez = sTockom.find(',');
+  double v;
+  if (zarez != std::string::npos && rijec.size() <= SIRINA_ISJECKA) {
+    sTockom[zarez] = '.';
+    if (broj(sTockom, v)) naputak += " (decimalni zarez? pisite " + sTockom + ")";
+  }
+  return naputak + "\n";
+}
+
+// Two lines after the sentence for an f that does not parse: the line of f
+// that holds the fault (a piece of it, when it is long) and a caret under
+// the fault.
+std::string naputakFunkcije(const std::string& f, std::size_t pozicija) {
+  pozicija = std::min(pozicija, f.size());
+  std::size_t pocetak = 0;
+  if (pozicija > 0) {
+    const std::size_t zadnjiKraj = f.rfind('\n', pozicija - 1);
+    if (zadnjiKraj != std::string::npos) pocetak = zadnjiKraj + 1;
+  }
+  std::size_t kraj = f.find('\n', pozicija);
+  if (kraj == std::string::npos) kraj = f.size();
+  std::string ispred, iza;
+  // Keeps a third of the row before the fault, when the line is too long.
+  if (kraj - pocetak > SIRINA_ISJECKA) {
+    const std::size_t lijevo = SIRINA_ISJECKA / 3;
+    if (pozicija - pocetak > lijevo) {
+      pocetak = pozicija - lijevo;
+      ispred = "...";
+    }
+    if (kraj - pocetak > SIRINA_ISJECKA) {
+      kraj = pocetak + SIRINA_ISJECKA;
+      iza = "...";
+    }
+  }
+  std::string redak =
+      ispred + zaRedak(std::string_view(f).substr(pocetak, kraj - pocetak)) + iza + "\n";
+  redak += std::string(ispred.size() + (pozicija - pocetak), ' ') + "^\n";
+  return redak;
+}
+
+// Reads the input file `ime` into `sadrzaj`; false with the message when it
+// does not exist or is too large.
+bool ucitaj(const char* ime, std::size_t najvise, std::string& sadrzaj, std::string& poruka) {
+  switch (procitajDatoteku(ime, najvise, sadrzaj)) {
+    case Citanje::NePostoji:
+      poruka = formatiraj("Ne postoji datoteka %s!\n", ime);
+      return false;
+    case Citanje::Prevelika:
+      poruka = formatiraj("Datoteka %s je prevelika!\nDopusteno je manje od %zu bajtova.\n", ime,
+                          najvise);
+      return false;
+    case Citanje::Procitana:
+      break;
+  }
   return true;
 }
 
-std::FILE* otvori(const char* ime, std::string& poruka) {
-  std::FILE* f = std::fopen(ime, "r");
-  if (!f) poruka = formatiraj("Ne postoji datoteka %s!\n", ime);
-  return f;
-}
-
-}  // namespace
-
-const char* ProvjeriInterval(double donja, double gornja) {
-  const char* poruka = PORUKA_INTERVAL;
-  if (!(donja < gornja)) return poruka;
-  double h = (gornja - donja) / BROJ_KORAKA;
-  if (!(donja + h > donja) || !(gornja + h > gornja)) return poruka;
-  double procjena = (gornja + TOLERANCIJA - donja) / h + 1;
-  if (!(procjena <= MAKS_UZORAKA)) return poruka;
-  return nullptr;
-}
-
-bool ProcitajUlaz(std::string& poruka) {
-  std::FILE* f = otvori("operatori", poruka);
-  if (!f) return false;
-  std::string rijec;
-  while (citajRijec(f, rijec))
+// Enables the operators "operatori" names; false with the message on a fault.
+bool procitajOperatore(std::string& poruka) {
+  std::string sadrzaj;
+  if (!ucitaj("operatori", NAJVECA_DATOTEKA_OPERATORI, sadrzaj, poruka)) return false;
+  std::size_t i = 0;
+  for (std::string_view r = rijec(sadrzaj, i); !r.empty(); r = rijec(sadrzaj, i))
     for (const VrstaCvora& v : sviOperatori)
-      if (v.naziv == rijec) operatori.push_back(v);
-  std::fclose(f);
+      if (v.naziv == r) operatori.push_back(v);
   if (operatori.empty()) {
     poruka = "Datoteka operatori ne navodi nijedan operator!\n";
     return false;
   }
+  return true;
+}
 
-  f = otvori("ulaz", poruka);
-  if (!f) return false;
-  std::string funkcija;
-  bool potpuna = citajGranicu(f, DonjaGranica) && citajGranicu(f, GornjaGranica) &&
-                 citajRijec(f, funkcija);
-  std::fclose(f);
-  if (!potpuna) {
-    poruka = "Datoteka ulaz nije potpuna!\n";
+// Reads "ulaz" and samples f; false with the message on a fault.
+bool procitajFunkciju(std::string& poruka) {
+  std::string sadrzaj;
+  if (!ucitaj("ulaz", NAJVECA_DATOTEKA_ULAZ, sadrzaj, poruka)) return false;
+  std::size_t i = 0;
+  double* granice[] = {&DonjaGranica, &GornjaGranica};
+  for (double* g : granice) {
+    const std::string_view r = rijec(sadrzaj, i);
+    if (r.empty()) {
+      poruka = PORUKA_NEPOTPUNA;
+      return false;
+    }
+    if (!broj(r, *g)) {
+      poruka = PORUKA_NEPOTPUNA + naputakGranice(r);
+      return false;
+    }
+  }
+  // f is all the rest, blanks and line ends between its tokens included.
+  while (i < sadrzaj.size() && razmak(sadrzaj[i])) ++i;
+  std::size_t kraj = sadrzaj.size();
+  while (kraj > i && razmak(sadrzaj[kraj - 1])) --kraj;
+  std::string funkcija = sadrzaj.substr(i, kraj - i);
+  sadrzaj = std::string();
+  if (funkcija.empty()) {
+    poruka = PORUKA_NEPOTPUNA;
     return false;
   }
   if (const char* p = ProvjeriInterval(DonjaGranica, GornjaGranica)) {
@@ -94,12 +201,13 @@ bool ProcitajUlaz(std::string& poruka) {
   }
 
   double xGreske = 0;
-  switch (parsiraj(funkcija, &xGreske)) {
+  int pozicija = 0;
+  switch (parsiraj(funkcija, &xGreske, &pozicija)) {
     case PARSIRAJ_USPJEH:
-      TekstFunkcije = funkcija;
+      TekstFunkcije = std::move(funkcija);
       return true;
     case PARSIRAJ_NEISPRAVNA:
-      poruka = "Funkcija u datoteci ulaz nije ispravna!\n";
+      poruka = PORUKA_FUNKCIJA + naputakFunkcije(funkcija, static_cast<std::size_t>(pozicija));
       return false;
     case PARSIRAJ_NEIZRACUNLJIVA:
       poruka = formatiraj("Funkcija se ne moze izracunati za x = %lf!\n", xGreske);
@@ -110,6 +218,31 @@ bool ProcitajUlaz(std::string& poruka) {
   }
 }
 
+}  // namespace
+
+const char* ProvjeriInterval(double donja, double gornja) {
+  const char* poruka = PORUKA_INTERVAL;
+  if (!(donja < gornja)) return poruka;
+  double h = (gornja - donja) / BROJ_KORAKA;
+  if (!(donja + h > donja) || !(gornja + h > gornja)) return poruka;
+  // The sum of two neighbouring abscissae, whose half is a midpoint, must
+  // stay finite.
+  if (!std::isfinite(donja + donja) || !std::isfinite((gornja + h) + (gornja + h))) return poruka;
+  double procjena = (gornja + TOLERANCIJA - donja) / h + 1;
+  if (!(procjena <= MAKS_UZORAKA)) return poruka;
+  return nullptr;
+}
+
+bool ProcitajUlaz(std::string& poruka) {
+  // Whatever the files hold, a failed allocation is a message like the others.
+  try {
+    return procitajOperatore(poruka) && procitajFunkciju(poruka);
+  } catch (const std::bad_alloc&) {
+    poruka = PORUKA_MEMORIJA;
+    return false;
+  }
+}
+
 void Ulaz() {
   std::string poruka;
   if (ProcitajUlaz(poruka)) return;
@@ -117,9 +250,13 @@ void Ulaz() {
   std::exit(1);
 }
 
-int parsiraj(std::string tekst, double* xGreske) {
+int parsiraj(std::string tekst, double* xGreske, int* pozicijaGreske) {
   Evaluator evaluator;
-  if (evaluator.Parse(tekst) != -1) return PARSIRAJ_NEISPRAVNA;
+  const int pogreska = evaluator.Parse(tekst);
+  if (pogreska != -1) {
+    if (pozicijaGreske) *pozicijaGreske = pogreska;
+    return PARSIRAJ_NEISPRAVNA;
+  }
   double h = (GornjaGranica - DonjaGranica) / BROJ_KORAKA;
   std::vector<Tocka> funkcija;
   for (double x = DonjaGranica; x <= GornjaGranica + TOLERANCIJA; x = x + h) {

@@ -1,5 +1,6 @@
 #include "nagibar/program.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 
@@ -19,8 +20,10 @@ namespace {
 constexpr int STUPAC_NASLOVA = 20;
 
 // Set once operatori and uzorak are complete: from then on an interrupt has
-// something to show.
-bool ulazProcitan = false;
+// something to show. Before, the handler ends the program itself, so that a
+// Ctrl+C also ends an open or a read that waits for its data (a pipe nobody
+// writes).
+volatile std::sig_atomic_t ulazProcitan = 0;
 // Set once the final output has begun: an interrupt then changes nothing.
 bool izlazZapocet = false;
 // The overall best; kept, like MeduRezultati, until the program ends.
@@ -41,7 +44,12 @@ void Init() {
   ispisiTekst("genetskim programiranjem nad stablima izraza");
 }
 
-void prekid(int) { prekidZatrazen = 1; }
+// Nothing is written before the input is read, so _Exit, which is
+// async-signal-safe, may end the program right away.
+void prekid(int) {
+  if (!ulazProcitan) std::_Exit(1);
+  prekidZatrazen = 1;
+}
 
 void ProvjeriPrekid() {
   if (!prekidZatrazen || izlazZapocet) return;
@@ -56,7 +64,7 @@ int Pokreni() {
   Init();
   Ulaz();
   ProvjeriPrekid();
-  ulazProcitan = true;
+  ulazProcitan = 1;
   najbolja = new Jedinka();
   for (pokretanje = 0; pokretanje < BROJ_POKRETANJA; ++pokretanje) {
     ProvjeriPrekid();

@@ -3,8 +3,8 @@
 #include <csignal>
 
 // Set when an interrupt has come, read by the program at points where its
-// data are complete. A handler does nothing else: stdio and the heap are not
-// async-signal-safe.
+// data are complete. A handler does nothing else but, at most, _Exit: stdio
+// and the heap are not async-signal-safe.
 extern volatile std::sig_atomic_t prekidZatrazen;
 
 // Installs `rukovatelj` as the handler of SIGINT.

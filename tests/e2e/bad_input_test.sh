@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs nagibar in working directories with bad input: each must end at once
-# with status 1, show its one sentence right behind the title and nothing
-# else, and leave the directory as it was (no ZaGnuplot, no uzorak).
+# with status 1, show its one sentence right behind the title, then at most
+# the lines that say what to fix, and nothing else, and leave the directory
+# as it was (no ZaGnuplot, no uzorak).
 #
 # Usage: bad_input_test.sh <path-to-nagibar> <examples-dir>
 set -euo pipefail
@@ -17,7 +18,8 @@ fail() {
   exit 1
 }
 
-# name | operatori ("-" for no file) | ulaz ("-" for no file) | sentence
+# name | operatori ("-" for no file) | ulaz ("-" for no file) | sentence |
+# the lines after it (\n between them, as printf %b reads them)
 slucajevi=(
   "no operatori|-|0 1 x^2|Ne postoji datoteka operatori!"
   "no ulaz|+ *|-|Ne postoji datoteka ulaz!"
@@ -28,8 +30,11 @@ slucajevi=(
   "empty interval|+ *|1 1 x|Interval u datoteci ulaz nije ispravan!"
   "reversed interval|+ *|1 0 x|Interval u datoteci ulaz nije ispravan!"
   "interval too narrow to sample|+ *|0 1e-300 x|Interval u datoteci ulaz nije ispravan!"
-  "function does not parse|+ *|0 1 x^^|Funkcija u datoteci ulaz nije ispravna!"
-  "unknown variable|+ *|0 1 y*2|Funkcija u datoteci ulaz nije ispravna!"
+  "function does not parse|+ *|0 1 x^^|Funkcija u datoteci ulaz nije ispravna!|x^^\n  ^"
+  "unknown variable|+ *|0 1 y*2|Funkcija u datoteci ulaz nije ispravna!|y*2\n^"
+  "text after the function|+ *|0 1 sin(x) + 1 whatever|Funkcija u datoteci ulaz nije ispravna!|sin(x) + 1 whatever\n           ^"
+  "decimal comma in a bound|+ *|0,5 1 x|Datoteka ulaz nije potpuna!|Granica nije broj: 0,5 (decimalni zarez? pisite 0.5)"
+  "bound not a number|+ *|0 one x|Datoteka ulaz nije potpuna!|Granica nije broj: one"
   "division by zero at the lower bound|+ *|0 1 1/x|Funkcija se ne moze izracunati za x = 0.000000!"
   "logarithm of a negative number inside|+ *|0 1 log(0.555-x)|Funkcija se ne moze izracunati za x = 0.560000!"
   "only the lower bound|+ *|0|Datoteka ulaz nije potpuna!"
@@ -40,7 +45,8 @@ slucajevi=(
 pocetak=""
 n=0
 for slucaj in "${slucajevi[@]}"; do
-  IFS='|' read -r ime operatori ulaz poruka <<<"$slucaj"
+  IFS='|' read -r ime operatori ulaz poruka naputak <<<"$slucaj"
+  [ -z "$naputak" ] || poruka="$poruka"$'\n'"$(printf '%b' "$naputak")"
   n=$((n + 1))
   w="$dir/$n"
   mkdir "$w"
@@ -63,7 +69,7 @@ for slucaj in "${slucajevi[@]}"; do
   [[ "$zadnje" == *"$poruka"$'\n' ]] ||
     fail "$ime: the output does not end with '$poruka': $(printf '%q' "$zadnje")"
   ispred=${zadnje%"$poruka"$'\n'}
-  [[ "$ispred" != *$'\n'* ]] || fail "$ime: more than one line behind the title: $(printf '%q' "$zadnje")"
+  [[ "$ispred" != *$'\n'* ]] || fail "$ime: more than the message behind the title: $(printf '%q' "$zadnje")"
   # What stands before the sentence is the title's last line, the same in
   # every case.
   if [ -z "$pocetak" ]; then

@@ -176,14 +176,14 @@ for ((run = 0; run <= runs; run++)); do
       wait_end "$pid" 60
       ;;
     input)
-      # "operatori" is a named pipe: the program waits in its reading.
+      # "operatori" is a named pipe that nobody writes: the program waits in
+      # its open, and SIGINT ends it there.
       rm "$work/operatori"
       mkfifo "$work/operatori"
       start
       wait_screen "Nagibar funkcija" 30 || fail "no title"
       sleep "$(ms $((RANDOM % 200)))"
       kill -INT "$pid"
-      timeout 30 sh -c 'echo "+ *" >"$1"' sh "$work/operatori" || fail "the program did not open operatori"
       wait_end "$pid" 60
       [ "$status" -eq 1 ] || fail "status $status, not 1"
       ;;

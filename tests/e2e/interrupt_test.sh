@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sends SIGINT to nagibar: during the search (the result of the latest
 # improvement is shown and both files are written whole, status 1), while it
-# waits for its input (it ends with status 1 and writes nothing), and at
+# waits for its input (it ends at once with status 1 and writes nothing), and at
 # many moments right after it starts (whatever it hits, the program ends
 # promptly with a consistent result).
 #
@@ -103,8 +103,8 @@ for pokusaj in 1 2 3; do
   [ "$pokusaj" -lt 3 ] || fail "three runs kept no improvement in three draws"
 done
 
-# 2. While it waits for its input: "operatori" is a pipe that the test fills
-# only after the interrupt.
+# 2. While it waits for its input: "operatori" is a pipe that nobody writes,
+# so the program waits in its open; SIGINT ends it at once.
 w="$dir/fifo"
 mkdir "$w"
 mkfifo "$w/operatori"
@@ -112,9 +112,11 @@ echo "0 1 x^2" >"$w/ulaz"
 pokreni "$w"
 # The title is shown after the handler is installed.
 cekaj_tekst "$w.out" "Nagibar funkcija" 100 || fail "no title within 10 s"
+t0=$(date +%s%N)
 kill -INT "$pid"
-timeout 10 sh -c 'echo "+ *" >"$0"' "$w/operatori" || fail "the program did not open operatori within 10 s"
-cekaj_kraj 100 || fail "the program did not end within 10 s of reading its input after SIGINT"
+cekaj_kraj 100 || fail "the program did not end within 10 s of SIGINT while it waited for its input"
+t1=$(date +%s%N)
+echo "interrupt while waiting for operatori: ended $(((t1 - t0) / 1000)) us after SIGINT"
 [ "$status" -eq 1 ] || fail "status after SIGINT before the input was read is $status, not 1"
 [ ! -e "$w/ZaGnuplot" ] && [ ! -e "$w/uzorak" ] || fail "SIGINT before the input was read left result files: $(ls "$w")"
 ! grep -q -e "Gotovo" -e "Trazim" "$w.out" || fail "SIGINT before the input was read still searched or printed a result"

@@ -86,9 +86,130 @@ const Case CASES[] = {
     {"1e400", 0, [](double) { return HUGE_VAL; }, 0},
 };
 
-TEST(EvaluatorSemantics, EveryCaseGivesItsValueAndError) {
+const double PI = 3.141592653589793;
+const double INF = HUGE_VAL;
+
+// The functions and operators beyond what the search uses: the C library's
+// values, fparser's tolerance and truth, and the errors of the domain.
+const Case LANGUAGE[] = {
+    {"cbrt(x)", -8, [](double) { return -2.0; }, 0},
+    {"cbrt(x)", 2, [](double x) { return std::cbrt(x); }, 0},
+    {"cbrt(x)", NaN, [](double) { return NaN; }, 0},
+    {"exp2(x)", 0.5, [](double x) { return std::exp2(x); }, 0},
+    {"exp2(x)", 10, [](double) { return 1024.0; }, 0},
+    {"pow(x,0.5)", -4, [](double) { return NaN; }, 0},
+    {"pow(x,3)", -2, [](double) { return -8.0; }, 0},
+    {"hypot(x,4)", 3, [](double) { return 5.0; }, 0},
+    {"hypot(x,1)", INF, [](double) { return INF; }, 0},
+    {"atan2(0,x)", -1, [](double) { return PI; }, 0},
+    {"atan2(x,0)", 0, [](double) { return 0.0; }, 0},
+    {"atan2(x,2)", 1, [](double x) { return std::atan2(x, 2.0); }, 0},
+    {"min(x,1)+max(x,1)", 3, [](double) { return 4.0; }, 0},
+    {"min(x,1)", NaN, [](double) { return 1.0; }, 0},
+    {"max(1,x)", NaN, [](double) { return 1.0; }, 0},
+    {"asinh(x)", -2.5, [](double x) { return std::asinh(x); }, 0},
+    {"asinh(x)", -1e300, [](double x) { return std::asinh(x); }, 0},
+    {"acosh(x)", 1, [](double) { return 0.0; }, 0},
+    {"acosh(x)", 2.5, [](double x) { return std::acosh(x); }, 0},
+    {"acosh(x)", 0.5, nullptr, GRESKA_ARKUS},
+    {"acosh(x)", -INF, nullptr, GRESKA_ARKUS},
+    {"acosh(x)", NaN, [](double) { return NaN; }, 0},
+    {"atanh(x)", 0.5, [](double x) { return std::atanh(x); }, 0},
+    {"atanh(x)", 1, nullptr, GRESKA_ARKUS},
+    {"atanh(x)", -1, nullptr, GRESKA_ARKUS},
+    {"atanh(x)", 2, nullptr, GRESKA_ARKUS},
+    {"atanh(x)", NaN, [](double) { return NaN; }, 0},
+    {"cot(x)", 1, [](double x) { return 1 / std::tan(x); }, 0},
+    {"cot(x)", 0, nullptr, GRESKA_DIJELJENJE},
+    {"cot(x)", -0.0, nullptr, GRESKA_DIJELJENJE},
+    {"sec(x)", 1, [](double x) { return 1 / std::cos(x); }, 0},
+    {"sec(x)", 0, [](double) { return 1.0; }, 0},
+    {"csc(x)", 1, [](double x) { return 1 / std::sin(x); }, 0},
+    {"csc(x)", 0, nullptr, GRESKA_DIJELJENJE},
+    {"cot(x)+sec(x)+csc(x)", NaN, [](double) { return NaN; }, 0},
+    {"floor(x)", -2.5, [](double) { return -3.0; }, 0},
+    {"ceil(x)", -2.5, [](double) { return -2.0; }, 0},
+    {"trunc(x)", -2.5, [](double) { return -2.0; }, 0},
+    {"trunc(x)", 2.5, [](double) { return 2.0; }, 0},
+    {"int(x)", 2.5, [](double) { return 3.0; }, 0},
+    {"int(x)", -2.5, [](double) { return -3.0; }, 0},
+    {"int(x)", 0.49999999999999994, [](double) { return 0.0; }, 0},  // not floor(x+0.5)
+    {"int(x)", -1.4, [](double) { return -1.0; }, 0},
+    // % is fmod: the sign of the dividend, a zero divisor is error 1.
+    {"x%2", 7.5, [](double) { return 1.5; }, 0},
+    {"x%2", -7.5, [](double) { return -1.5; }, 0},
+    {"x%-2", 7.5, [](double) { return 1.5; }, 0},
+    {"x%0", 7.5, nullptr, GRESKA_DIJELJENJE},
+    {"x%0", NaN, nullptr, GRESKA_DIJELJENJE},
+    {"1%x", -0.0, nullptr, GRESKA_DIJELJENJE},
+    {"1%x", NaN, [](double) { return NaN; }, 0},
+    {"x%1", INF, [](double) { return NaN; }, 0},
+    // Comparisons hold within 1e-12 and give 1 or 0.
+    {"x=0.3", 0.1 + 0.2, [](double) { return 1.0; }, 0},
+    {"x=0.3", 0.3 + 2e-12, [](double) { return 0.0; }, 0},
+    {"x!=0.3", 0.1 + 0.2, [](double) { return 0.0; }, 0},
+    {"x!=0.3", 0.3 - 2e-12, [](double) { return 1.0; }, 0},
+    {"x<0.3", 0.3 - 5e-13, [](double) { return 0.0; }, 0},
+    {"x<0.3", 0.3 - 2e-12, [](double) { return 1.0; }, 0},
+    {"x<=0.3", 0.3 + 5e-13, [](double) { return 1.0; }, 0},
+    {"x<=0.3", 0.3 + 2e-12, [](double) { return 0.0; }, 0},
+    {"x>0.3", 0.3 + 5e-13, [](double) { return 0.0; }, 0},
+    {"x>0.3", 0.3 + 2e-12, [](double) { return 1.0; }, 0},
+    {"x>=0.3", 0.3 - 5e-13, [](double) { return 1.0; }, 0},
+    {"x>=0.3", 0.3 - 2e-12, [](double) { return 0.0; }, 0},
+    {"x>2", 3, [](double) { return 1.0; }, 0},
+    // The same infinity is equal to itself; NaN equals nothing.
+    {"x=x", INF, [](double) { return 1.0; }, 0},
+    {"x!=x", -INF, [](double) { return 0.0; }, 0},
+    {"(x<=x)+(x>=x)+(x<x)+(x>x)", INF, [](double) { return 2.0; }, 0},
+    {"x=x", NaN, [](double) { return 0.0; }, 0},
+    {"x!=1", NaN, [](double) { return 1.0; }, 0},
+    {"(x<=1)+(x>=1)+(x<1)+(x>1)", NaN, [](double) { return 0.0; }, 0},
+    // A value is true when its absolute value is at least 0.5.
+    {"!x", 0.3, [](double) { return 1.0; }, 0},
+    {"!x", 0.5, [](double) { return 0.0; }, 0},
+    {"!x", -0.5, [](double) { return 0.0; }, 0},
+    {"!x", NaN, [](double) { return 1.0; }, 0},
+    {"x&-0.7", 0.5, [](double) { return 1.0; }, 0},
+    {"x&2", 0.4, [](double) { return 0.0; }, 0},
+    {"x&3", 2, [](double) { return 1.0; }, 0},
+    {"x|0.3", 0.4, [](double) { return 0.0; }, 0},
+    {"x|0", -7, [](double) { return 1.0; }, 0},
+    {"if(x,1,2)", 0.5, [](double) { return 1.0; }, 0},
+    {"if(x,1,2)", 0.49, [](double) { return 2.0; }, 0},
+    {"if(x,1,2)", NaN, [](double) { return 2.0; }, 0},
+    // & and | compute both sides, and so fail with either.
+    {"(x>0)&(log(x)>0)", -1, nullptr, GRESKA_LOGARITAM},
+    {"(x<0)|(log(x)>0)", -1, nullptr, GRESKA_LOGARITAM},
+    // Only the value that if chooses may fail; the condition always may.
+    {"if(x>0,log(x),0)", -1, [](double) { return 0.0; }, 0},
+    {"if(x>0,log(x),0)", 1, [](double) { return 0.0; }, 0},
+    {"if(x>0,0,log(x))", 2, [](double) { return 0.0; }, 0},
+    {"if(x>0,0,log(x))", -1, nullptr, GRESKA_LOGARITAM},
+    {"if(x=0,1,sin(x)/x)", 0, [](double) { return 1.0; }, 0},
+    {"if(log(x),1,2)", 0, nullptr, GRESKA_LOGARITAM},
+    {"if(x>0,1/(x-1),sqrt(x))", 1, nullptr, GRESKA_DIJELJENJE},
+    {"if(x>0,1/(x-1),sqrt(x))", -1, nullptr, GRESKA_KORIJEN},
+    {"if(x<0,if(x<-1,log(x),1),sqrt(x))", -0.5, [](double) { return 1.0; }, 0},
+    {"if(x<0,if(x<-1,log(x),1),sqrt(x))", -2, nullptr, GRESKA_LOGARITAM},
+    {"if(x<0,if(x<-1,log(x),1),sqrt(x))", 4, [](double) { return 2.0; }, 0},
+    {"if(x<0,sqrt(x),if(x>1,1,log(x-1)))", 2, [](double) { return 1.0; }, 0},
+    {"if(x<0,sqrt(x),if(x>1,1,log(x-1)))", 0.5, nullptr, GRESKA_LOGARITAM},
+    // The silence of an unchosen value ends with its if.
+    {"if(0,log(x),1)+log(x)", 0, nullptr, GRESKA_LOGARITAM},
+    {"log(x)+if(1,2,3)", 0, nullptr, GRESKA_LOGARITAM},
+    {"if(1,2,log(x))*sqrt(x)", -1, nullptr, GRESKA_KORIJEN},
+    // pi is the double nearest to it; pi followed by a name character is no pi.
+    {"pi", 0, [](double) { return PI; }, 0},
+    {"sin(pi*x)", 0.5, [](double x) { return std::sin(PI * x); }, 0},
+    {"-pi^2", 0, [](double) { return -PI * PI; }, 0},
+};
+
+// Parses and evaluates each case, expecting its value and error.
+template <size_t N>
+void checkCases(const Case (&cases)[N]) {
   Evaluator e;
-  for (const Case& c : CASES) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.text << " at x = " << c.x);
     ASSERT_EQ(e.Parse(c.text), -1);
     const double v = e.Eval(c.x);
@@ -106,6 +227,12 @@ TEST(EvaluatorSemantics, EveryCaseGivesItsValueAndError) {
     else
       EXPECT_EQ(v, expected);
   }
+}
+
+TEST(EvaluatorSemantics, EveryCaseGivesItsValueAndError) { checkCases(CASES); }
+
+TEST(EvaluatorSemantics, TheWholeLanguageGivesTheCLibrarysValuesAndOurErrors) {
+  checkCases(LANGUAGE);
 }
 
 // The largest candidate the search builds: a full tree of depth 12, 8191

@@ -49,7 +49,7 @@ TEST_F(ProcitajUlazTest, ReturnsTheSentenceUlazWouldPrintAndLeavesNoSample) {
       {"+", "", "Datoteka ulaz nije potpuna!\n"},
       {"+", "0 1", "Datoteka ulaz nije potpuna!\n"},
       {"+", "1 0 x", "Interval u datoteci ulaz nije ispravan!\n"},
-      {"+", "0 1 x^^2", "Funkcija u datoteci ulaz nije ispravna!\n"},
+      {"+", "0 1 x^^2", "Funkcija u datoteci ulaz nije ispravna!\nx^^2\n  ^\n"},
       {"+", "-2 -1 log(x)", "Funkcija se ne moze izracunati za x = -2.000000!\n"},
   };
   for (const Slucaj& s : slucajevi) {

@@ -12,6 +12,12 @@
 
 namespace {
 
+std::string repeatText(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
 class Parsiraj : public NagibarTest {
  protected:
   int uzmi(double donja, double gornja, const char* f) {
@@ -113,13 +119,22 @@ TEST(ProvjeriInterval, AcceptsOrdinaryIntervalsAndRejectsEndlessOrHugeSamplings)
     double donja, gornja;
     bool ispravan;
   } slucajevi[] = {
-      {0, 1, true},        {-1e6, 1e6, true},  {0, 1e-4, true},  {-5, -4, true},
-      {1, 1, false},       {1, 0, false},      {1, 1 - 1e-7, false},
-      {0, 1e-12, false},   // the tolerance would admit a million abscissae
+      {0, 1, true},
+      {-1e6, 1e6, true},
+      {0, 1e-4, true},
+      {-5, -4, true},
+      {1, 1, false},
+      {1, 0, false},
+      {1, 1 - 1e-7, false},
+      {0, 1e-12, false},         // the tolerance would admit a million abscissae
       {1e17, 1e17 + 64, false},  // a step lost in rounding
+      {-1e307, 1e307, true},
+      {0, 1e308, false},  // midpoints beyond the largest double
+      {-1e308, 0, false},
   };
   for (const Slucaj& s : slucajevi)
-    EXPECT_EQ(ProvjeriInterval(s.donja, s.gornja) == nullptr, s.ispravan) << s.donja << " " << s.gornja;
+    EXPECT_EQ(ProvjeriInterval(s.donja, s.gornja) == nullptr, s.ispravan)
+        << s.donja << " " << s.gornja;
 }
 
 class UlazDatoteke : public NagibarTest {
@@ -148,6 +163,15 @@ class UlazDatoteke : public NagibarTest {
         ::testing::ExitedWithCode(1), ::testing::HasSubstr(poruka))
         << "operatori: " << operatoriSadrzaj << " ulaz: " << ulazSadrzaj;
   }
+  // ProcitajUlaz in a directory whose "operatori" enables + and whose "ulaz"
+  // holds `ulaz`.
+  bool procitajSUlazom(const std::string& ulaz, std::string& poruka) {
+    PrivremeniDirektorij dir;
+    dir.zapisi("operatori", "+");
+    dir.zapisi("ulaz", ulaz);
+    operatori.clear();
+    return ProcitajUlaz(poruka);
+  }
 };
 
 TEST_F(UlazDatoteke, EnablesNamedOperatorsInFileOrderWithRepeats) {
@@ -163,12 +187,30 @@ TEST_F(UlazDatoteke, EnablesNamedOperatorsInFileOrderWithRepeats) {
   EXPECT_EQ(uzorak.size(), 100u);
 }
 
-TEST_F(UlazDatoteke, FunctionTextEndsAtTheFirstBlank) {
-  PrivremeniDirektorij dir;
-  dir.zapisi("operatori", "+");
-  dir.zapisi("ulaz", "  0\n1   x^2 + 1 whatever follows\n");
-  Ulaz();
-  EXPECT_NEAR(uzorak.front().y, 0.01, 1e-12);
+TEST_F(UlazDatoteke, FunctionIsAllTheTextAfterTheBounds) {
+  struct Slucaj {
+    const char* ulaz;
+    const char* funkcija;
+    double prviKvocijent;
+  } slucajevi[] = {
+      {"  0\n1   x^2 + x\n", "x^2 + x", 1.01},
+      {"0 1 x^2\n", "x^2", 0.01},
+      {"0\t1\n\n  2 *\n\tx\r\n", "2 *\n\tx", 2},
+      {"0 1 sin ( pi * x )", "sin ( pi * x )", 0},
+  };
+  for (const Slucaj& s : slucajevi) {
+    SCOPED_TRACE(s.ulaz);
+    std::string poruka;
+    ASSERT_TRUE(procitajSUlazom(s.ulaz, poruka)) << poruka;
+    EXPECT_EQ(TekstFunkcije, s.funkcija);
+    if (s.prviKvocijent != 0) {
+      EXPECT_NEAR(uzorak.front().y, s.prviKvocijent, 1e-9);
+    }
+  }
+  // pi is the double nearest to it: the sample of sin(pi*x) has its
+  // quotients of both signs around x = 0.5.
+  EXPECT_GT(uzorak.front().y, 3.1);
+  EXPECT_LT(uzorak.back().y, -3.1);
 }
 
 TEST_F(UlazDatoteke, LongTokensAreReadWhole) {
@@ -208,6 +250,79 @@ TEST_F(UlazDatoteke, BadInputEndsWithOneSentenceAndStatusOne) {
       {"+", "0 1e-13 x", "Interval u datoteci ulaz nije ispravan!\n"},
   };
   for (const Slucaj& s : slucajevi) ocekujPrekid(s.operatori, s.ulaz, s.poruka);
+}
+
+// After its sentence a message may say, in one more line, what to fix: the
+// text of f with a caret under the first fault (two rows), the bound that is
+// not a number, the size limit.
+TEST_F(UlazDatoteke, MessagesSayWhatAndWhere) {
+  const std::string dugacko = repeatText("x+", 100);
+  struct Slucaj {
+    std::string ulaz;
+    std::string poruka;
+  } slucajevi[] = {
+      {"0 1 x^^2", "Funkcija u datoteci ulaz nije ispravna!\nx^^2\n  ^\n"},
+      {"0 1 x^2 + 1 whatever follows",
+       "Funkcija u datoteci ulaz nije ispravna!\nx^2 + 1 whatever follows\n        ^\n"},
+      {"0 1 sin(x", "Funkcija u datoteci ulaz nije ispravna!\nsin(x\n     ^\n"},
+      {"0 1 2x", "Funkcija u datoteci ulaz nije ispravna!\n2x\n ^\n"},
+      {"0 1 pix", "Funkcija u datoteci ulaz nije ispravna!\npix\n^\n"},
+      {"0 1 x +\n 2 *\n\t* 3\n", "Funkcija u datoteci ulaz nije ispravna!\n * 3\n ^\n"},
+      {"0 1 x\n+\n", "Funkcija u datoteci ulaz nije ispravna!\n+\n ^\n"},
+      {"0 1 x+\xc5\xbe", "Funkcija u datoteci ulaz nije ispravna!\nx+??\n  ^\n"},
+      // A long line is cut around the fault.
+      {"0 1 " + dugacko + "*)" + dugacko, "Funkcija u datoteci ulaz nije ispravna!\n..." +
+                                              repeatText("x+", 10) + "*)" + repeatText("x+", 19) +
+                                              "...\n" + std::string(3 + 20, ' ') + "^\n"},
+      {"0,5 1 x",
+       "Datoteka ulaz nije potpuna!\nGranica nije broj: 0,5 (decimalni zarez? pisite 0.5)\n"},
+      {"0 -1,25e1 x",
+       "Datoteka ulaz nije potpuna!\nGranica nije broj: -1,25e1 (decimalni zarez? pisite "
+       "-1.25e1)\n"},
+      {"0 abc x", "Datoteka ulaz nije potpuna!\nGranica nije broj: abc\n"},
+      {"0 1,2,3 x", "Datoteka ulaz nije potpuna!\nGranica nije broj: 1,2,3\n"},
+      {"0 inf x", "Datoteka ulaz nije potpuna!\nGranica nije broj: inf\n"},
+      {std::string("1\0 2 x", 6), "Datoteka ulaz nije potpuna!\nGranica nije broj: 1 \n"},
+      {"0 1", "Datoteka ulaz nije potpuna!\n"},
+      {"0 1 \n\t ", "Datoteka ulaz nije potpuna!\n"},
+  };
+  for (const Slucaj& s : slucajevi) {
+    SCOPED_TRACE(s.ulaz);
+    std::string poruka;
+    EXPECT_FALSE(procitajSUlazom(s.ulaz, poruka));
+    EXPECT_EQ(poruka, s.poruka);
+    EXPECT_TRUE(TekstFunkcije.empty());
+  }
+}
+
+// A file of the limit or more is refused without reading past the limit;
+// one byte less is read whole.
+TEST_F(UlazDatoteke, FilesAreReadUpToTheirLimit) {
+  struct Slucaj {
+    const char* ime;
+    std::size_t granica;
+    std::string pocetak;
+    const char* poruka;
+  } slucajevi[] = {
+      {"operatori", NAJVECA_DATOTEKA_OPERATORI, "+",
+       "Datoteka operatori je prevelika!\nDopusteno je manje od 65536 bajtova.\n"},
+      {"ulaz", NAJVECA_DATOTEKA_ULAZ, "0 1 x",
+       "Datoteka ulaz je prevelika!\nDopusteno je manje od 1048576 bajtova.\n"},
+  };
+  for (const Slucaj& s : slucajevi) {
+    SCOPED_TRACE(s.ime);
+    for (std::size_t velicina : {s.granica - 1, s.granica, 3 * s.granica}) {
+      PrivremeniDirektorij dir;
+      dir.zapisi("operatori", "+");
+      dir.zapisi("ulaz", "0 1 x");
+      dir.zapisi(s.ime, s.pocetak + std::string(velicina - s.pocetak.size(), ' '));
+      operatori.clear();
+      std::string poruka;
+      const bool procitano = ProcitajUlaz(poruka);
+      EXPECT_EQ(procitano, velicina < s.granica) << velicina;
+      EXPECT_EQ(poruka, procitano ? "" : s.poruka) << velicina;
+    }
+  }
 }
 
 TEST_F(UlazDatoteke, MissingOrUnreadableFilesAreNamed) {

@@ -32,6 +32,7 @@ void NagibarTest::SetUp() {
   for (Jedinka* j : MeduRezultati) delete j;
   MeduRezultati.clear();
   Amplituda = 0;
+  TekstFunkcije.clear();
   GornjaGranica = DonjaGranica = 0;
   TekstFunkcije.clear();
   PocetnoVrijeme = 0;
