@@ -113,9 +113,8 @@ std::optional<ex> broj(const ex& e) {
   return numeric(v);
 }
 
-// A power. Between numbers (`brojevi`) it is exact only for an integer
-// exponent within the size bound; otherwise it is held unevaluated, to be
-// folded in doubles.
+// A power; held unevaluated between numbers (`brojevi`), and nothing when
+// its numbers could grow past the size bound.
 std::optional<ex> potencija(const ex& baza, const ex& eksponent, bool brojevi) {
   if (!is_a<numeric>(eksponent)) return GiNaC::pow(baza, eksponent);
   const numeric& n = ex_to<numeric>(eksponent);
@@ -124,20 +123,14 @@ std::optional<ex> potencija(const ex& baza, const ex& eksponent, bool brojevi) {
   const bool ograniceno =
       velicina <= 1 || bitova == 0 ||
       (velicina <= numeric(BITOVA_POTENCIJE) && bitova * velicina.to_double() <= BITOVA_POTENCIJE);
-  if (brojevi) {
-    // 0^0 is 1 in doubles, as the evaluator has it; GiNaC calls it undefined.
-    const numeric& b = ex_to<numeric>(baza);
-    if (ograniceno && n.is_integer() && b.is_rational() && !(b.is_zero() && !n.is_pos_integer()))
-      return GiNaC::pow(baza, eksponent);
-    return ex(GiNaC::power(baza, eksponent).hold());
-  }
+  if (brojevi) return ex(GiNaC::power(baza, eksponent).hold());
   if (!ograniceno) return std::nullopt;
   return GiNaC::pow(baza, eksponent);
 }
 
-// The GiNaC form of one operation; nothing for one that has no derivative.
-// Over numbers alone (`brojevi`) functions are held unevaluated, to be
-// folded in doubles: GiNaC's floats give exp(1e300) as 1.
+// The GiNaC form of one operation over the operands a, b, c; nothing for one
+// that has no derivative. Held unevaluated when `brojevi`, to be folded in
+// doubles: GiNaC's floats give exp(1e300) as 1.
 std::optional<ex> operacija(Operacija op, const ex& a, const ex& b, bool brojevi) {
   auto f = [brojevi](const GiNaC::function& g) { return brojevi ? ex(g.hold()) : ex(g); };
   switch (op) {
@@ -183,9 +176,45 @@ std::optional<ex> operacija(Operacija op, const ex& a, const ex& b, bool brojevi
       return potencija(a, numeric(1, 2), brojevi);
     case Operacija::Abs:
       return f(GiNaC::abs(a));
+    case Operacija::Cbrt:
+      return f(algebra::cbrt(a));
+    case Operacija::Exp2:
+      return potencija(numeric(2), a, brojevi);
+    case Operacija::Hypot:
+      return potencija(a * a + b * b, numeric(1, 2), brojevi);
+    case Operacija::Atan2:
+      return f(GiNaC::atan2(a, b));
+    case Operacija::Asinh:
+      return f(GiNaC::asinh(a));
+    case Operacija::Acosh:
+      return f(GiNaC::acosh(a));
+    case Operacija::Atanh:
+      return f(GiNaC::atanh(a));
+    case Operacija::Cot:
+      return 1 / f(GiNaC::tan(a));
+    case Operacija::Sec:
+      return 1 / f(GiNaC::cos(a));
+    case Operacija::Csc:
+      return 1 / f(GiNaC::sin(a));
     default:
       return std::nullopt;
   }
+}
+
+// An operation over numbers alone: exact where GiNaC gives an exact number
+// of bounded size (2^3 is 8, sin(0) is 0), otherwise in doubles.
+std::optional<ex> tocnoIliDouble(Operacija op, const ex& a, const ex& b) {
+  try {
+    std::optional<ex> r = operacija(op, a, b, false);
+    if (r && is_a<numeric>(*r) && ex_to<numeric>(*r).is_rational() &&
+        bitova(ex_to<numeric>(*r)) <= BITOVA_POTENCIJE)
+      return r;
+  } catch (...) {
+    // 0^0 and the like: GiNaC has no exact value, doubles have one.
+  }
+  std::optional<ex> r = operacija(op, a, b, true);
+  if (!r) return std::nullopt;
+  return broj(*r);
 }
 
 // The expression of a parse, with every sub-expression without x folded
@@ -205,17 +234,15 @@ std::optional<ex> izgradi(const std::vector<Element>& elementi, const std::strin
     } else if (e.vrsta == Element::Varijabla) {
       r = algebra::varijabla();
       operandiImajuX = true;
+    } else if (e.vrsta == Element::Pi) {
+      r = numeric(M_PI);
     } else {
+      const ex a = vrijednosti[e.lijevo], b = e.desno >= 0 ? vrijednosti[e.desno] : ex();
       operandiImajuX = imaX[e.lijevo] || (e.desno >= 0 && imaX[e.desno]);
-      std::optional<ex> o = operacija(e.op, vrijednosti[e.lijevo],
-                                      e.desno >= 0 ? vrijednosti[e.desno] : ex(), !operandiImajuX);
+      std::optional<ex> o =
+          operandiImajuX ? operacija(e.op, a, b, false) : tocnoIliDouble(e.op, a, b);
       if (!o) return std::nullopt;
       r = *o;
-    }
-    if (!operandiImajuX) {
-      std::optional<ex> b = broj(r);
-      if (!b) return std::nullopt;
-      r = *b;
     }
     if (is_a<numeric>(r) && !ex_to<numeric>(r).is_real()) return std::nullopt;
     imaX[i] = !is_a<numeric>(r);
@@ -345,6 +372,7 @@ bool uElemente(const Cvor* n, std::vector<Element>& elementi, std::string& broje
   Element e{};
   e.lijevo = operandi[0];
   e.desno = operandi[1];
+  e.trece = -1;
   const VrstaCvora& vrsta = *n->vrsta;
   if (n->djeca.empty()) {
     if (vrsta.naziv == "x") {

@@ -15,6 +15,14 @@ using GiNaC::numeric;
 
 namespace {
 
+ex derivacijaKorijena(const ex& a, unsigned) { return 1 / (3 * GiNaC::pow(cbrt(a), 2)); }
+
+}  // namespace
+
+REGISTER_FUNCTION(cbrt, derivative_func(derivacijaKorijena))
+
+namespace {
+
 // A function both GiNaC and the evaluator's syntax know, under one name.
 struct Funkcija {
   const char* ime;
@@ -37,6 +45,11 @@ const Funkcija FUNKCIJE[] = {
     {"exp", [](double v) { return std::exp(v); }, nullptr},
     {"log", [](double v) { return std::log(v); }, nullptr},
     {"abs", apsolutno, nullptr},
+    {"asinh", [](double v) { return std::asinh(v); }, nullptr},
+    {"acosh", [](double v) { return std::acosh(v); }, nullptr},
+    {"atanh", [](double v) { return std::atanh(v); }, nullptr},
+    {"cbrt", [](double v) { return std::cbrt(v); }, nullptr},
+    {"atan2", nullptr, [](double y, double x) { return std::atan2(y, x); }},
 };
 
 const Funkcija* nadiFunkciju(const ex& e) {
@@ -250,6 +263,11 @@ bool Racun::dodaj(const ex& e) {
   }
   if (is_a<GiNaC::symbol>(e)) {
     koraci.push_back({Korak::Varijabla, 0, 0, nullptr, nullptr});
+    return true;
+  }
+  if (is_a<GiNaC::constant>(e)) {
+    // Pi, which atan2 of a negative abscissa brings in.
+    koraci.push_back({Korak::Broj, 0, ex_to<numeric>(e.evalf()).to_double(), nullptr, nullptr});
     return true;
   }
   Korak k{Korak::Zbroj, static_cast<int>(e.nops()), 0, nullptr, nullptr};

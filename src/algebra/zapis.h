@@ -11,6 +11,10 @@
 
 namespace algebra {
 
+// The real cube root, which the evaluator's cbrt computes for every real
+// number; GiNaC's x^(1/3) is complex for a negative x.
+DECLARE_FUNCTION_1P(cbrt)
+
 // The one variable of every expression: real, so that GiNaC simplifies
 // abs(x)^2 and the conjugates its derivatives bring.
 const GiNaC::realsymbol& varijabla();

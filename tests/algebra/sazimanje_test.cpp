@@ -165,10 +165,59 @@ TEST_F(SazimanjeTest, DifferentiatesFExactly) {
       {"2^x", "0.693147*2^x"},
       {"log10(x)", "0.434294/x"},
       {"5", "0"},
+      {"cbrt(x)", "0.333333/cbrt(x)^2"},
+      {"exp2(x)", "0.693147*2^x"},
+      {"hypot(x,3)", "x/sqrt(9+x^2)"},
+      {"atan2(x,-2)", "-2/(4+x^2)"},
+      {"asinh(x)", "1/sqrt(1+x^2)"},
+      {"acosh(x)", "1/(sqrt(-1+x)*sqrt(1+x))"},
+      {"atanh(x)", "-1/(-1+x^2)"},
+      {"cot(x)", "-1-1/tan(x)^2"},
+      {"sec(x)", "sin(x)/cos(x)^2"},
+      {"csc(x)", "-cos(x)/sin(x)^2"},
+      {"sin(pi*x)", "3.14159*cos(3.14159*x)"},
+      {"pow(x,3)+x^2", "2*x+3*x^2"},
   };
   for (const auto& s : slucajevi) {
     SCOPED_TRACE(s.f);
     EXPECT_EQ(derivacija(s.f), std::optional<std::string>(s.derivacija));
+  }
+}
+
+TEST_F(SazimanjeTest, LeavesOutTheDerivativeOfWhatHasNone) {
+  const char* slucajevi[] = {
+      "if(x<1,x,2)", "x*floor(x)", "ceil(x)", "trunc(x)", "int(x)",   "x%2",
+      "min(x,1)",    "max(x,1)",   "x<1",     "x>=1",     "x=1",      "x!=1",
+      "!x",          "x&1",        "x|1",     "x/(x-x)",  "log(x-x)",
+  };
+  for (const char* f : slucajevi) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(derivacija(f), std::nullopt);
+  }
+}
+
+// The derivative as written is read back by the evaluator and has the values
+// of the central difference quotients of f.
+TEST_F(SazimanjeTest, TheDerivativeParsesBackToTheSlopeOfF) {
+  const char* slucajevi[] = {
+      "x^3-2*x",    "exp(x)*sin(x)", "x*log(x)",   "sqrt(x)",   "cbrt(x-1)",  "exp2(x)",
+      "hypot(x,3)", "atan2(x,-2)",   "atan2(1,x)", "asinh(x)",  "acosh(x+2)", "atanh(x/2)",
+      "cot(x)",     "sec(x)",        "csc(x)",     "tan(x)^2",  "log10(x)",   "log2(x)",
+      "abs(x-0.5)", "x^x",           "sin(pi*x)",  "1/(1+x^2)", "acos(x/2)",  "tanh(x)",
+  };
+  const double h = 1e-5;
+  for (const char* f : slucajevi) {
+    SCOPED_TRACE(f);
+    std::optional<std::string> d = derivacija(f);
+    ASSERT_TRUE(d.has_value());
+    SCOPED_TRACE(*d);
+    Evaluator funkcija, izvod;
+    ASSERT_EQ(funkcija.Parse(f), -1);
+    ASSERT_EQ(izvod.Parse(*d), -1);
+    for (double x : {0.3, 0.7, 1.3}) {
+      double nagib = (funkcija.Eval(x + h) - funkcija.Eval(x - h)) / (2 * h);
+      EXPECT_NEAR(izvod.Eval(x), nagib, 1e-4 * (1 + std::fabs(nagib)));
+    }
   }
 }
 
