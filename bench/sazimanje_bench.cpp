@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "algebra/sazimanje.h"
+#include "evaluator/evaluator.h"
 #include "evaluator/pozivi.h"
 #include "platform/generator.h"
 #include "tree/cvor.h"
@@ -56,24 +58,51 @@ void mjeri(benchmark::State& state, int brojUlaza, Posao posao) {
   state.SetItemsProcessed(state.iterations() * brojUlaza);
 }
 
-// Depth-12 trees from full(12) (every leaf at depth 12: the most nodes) with
-// the given operators, against the derivative of x^3+x^2+x.
-void BM_SazmiDubina12(benchmark::State& state, std::vector<const char*> imena) {
+// Nodes of a tree.
+int cvorova(const Cvor* c) {
+  int n = 1;
+  for (const Cvor* d : c->djeca) n += cvorova(d);
+  return n;
+}
+
+// Depth-12 trees with the given operators, against the derivative of
+// x^3+x^2+x. Either from full(12), every leaf at depth 12 (the most nodes,
+// mostly without a finite value once exp and ^ nest), or (`konacna`) from
+// rndStablo(12) with at least 50 nodes and finite values at 0.25, 0.5 and
+// 0.75, as a search keeps them (of the first 200000 drawn).
+void BM_SazmiDubina12(benchmark::State& state, std::vector<const char*> imena, bool konacna) {
   pripremiTablice(imena);
   posijaj(SJEME);
   std::vector<Cvor*> stabla;
-  for (int i = 0; i < BROJ_STABALA; ++i) stabla.push_back(full(MAKS_DUBINA));
+  Evaluator evaluator;
+  for (int pokusaj = 0; static_cast<int>(stabla.size()) < BROJ_STABALA && pokusaj < 200000;
+       ++pokusaj) {
+    Cvor* c = konacna ? rndStablo(MAKS_DUBINA) : full(MAKS_DUBINA);
+    bool uzmi = !konacna;
+    if (konacna && cvorova(c) >= 50 && evaluator.Parse(c->ToStr()) == -1) {
+      uzmi = true;
+      for (double x : {0.25, 0.5, 0.75}) {
+        double y = evaluator.Eval(x);
+        uzmi = uzmi && evaluator.EvalError() == 0 && std::isfinite(y);
+      }
+    }
+    if (uzmi)
+      stabla.push_back(c);
+    else
+      delete c;
+  }
   const std::string f = "x^3+x^2+x";
   Prevoditelj p;
   std::string pozivi;
   p.uPozive(f, pozivi);
   const std::vector<double> a = apscise();
   int prikazano = 0;
-  mjeri(state, BROJ_STABALA, [&](int i) {
+  mjeri(state, static_cast<int>(stabla.size()), [&](int i) {
     Sazetak s = SazmiRezultat(stabla[i], &p.stablo(), f, a);
     prikazano += s.sazeto.has_value();
     benchmark::DoNotOptimize(s);
   });
+  state.counters["stabala"] = static_cast<double>(stabla.size());
   state.counters["sa_sazetkom"] = static_cast<double>(prikazano) / state.iterations();
   for (Cvor* c : stabla) delete c;
 }
@@ -97,15 +126,19 @@ void BM_DerivacijaVelikeF(benchmark::State& state) {
   });
 }
 
-BENCHMARK_CAPTURE(BM_SazmiDubina12, plus_puta, std::vector<const char*>{"+", "*"})
+const std::vector<const char*> SVIH_DEVET = {"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"};
+
+BENCHMARK_CAPTURE(BM_SazmiDubina12, plus_puta, std::vector<const char*>{"+", "*"}, false)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SazmiDubina12, svih_devet,
-                  std::vector<const char*>{"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"})
+BENCHMARK_CAPTURE(BM_SazmiDubina12, svih_devet, SVIH_DEVET, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SazmiDubina12, potencija_puta, std::vector<const char*>{"^", "*"}, false)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SazmiDubina12, potencija_puta, std::vector<const char*>{"^", "*"})
+BENCHMARK_CAPTURE(BM_SazmiDubina12, plus_puta_konacna, std::vector<const char*>{"+", "*"}, true)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SazmiDubina12, bez_potencije,
-                  std::vector<const char*>{"+", "-", "*", "/", "sin", "cos", "ln", "exp"})
+BENCHMARK_CAPTURE(BM_SazmiDubina12, svih_devet_konacna, SVIH_DEVET, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SazmiDubina12, bez_potencije_konacna,
+                  std::vector<const char*>{"+", "-", "*", "/", "sin", "cos", "ln", "exp"}, true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DerivacijaVelikeF)->Unit(benchmark::kMillisecond);
 

@@ -124,7 +124,8 @@ std::optional<ex> potencija(const ex& baza, const ex& eksponent, bool brojevi) {
       velicina <= 1 || bitova == 0 ||
       (velicina <= numeric(BITOVA_POTENCIJE) && bitova * velicina.to_double() <= BITOVA_POTENCIJE);
   if (brojevi) return ex(GiNaC::power(baza, eksponent).hold());
-  if (!ograniceno) return std::nullopt;
+  // GiNaC throws on 0^0 and on a pole, and loses the power it was building.
+  if (!ograniceno || (baza.is_zero() && !n.is_positive())) return std::nullopt;
   return GiNaC::pow(baza, eksponent);
 }
 
@@ -141,6 +142,7 @@ std::optional<ex> operacija(Operacija op, const ex& a, const ex& b, bool brojevi
     case Operacija::Umnozak:
       return a * b;
     case Operacija::Kolicnik:
+      if (b.is_zero()) return std::nullopt;  // a pole; GiNaC would throw
       return a / b;
     case Operacija::Potencija:
       return potencija(a, b, brojevi);
@@ -210,7 +212,7 @@ std::optional<ex> tocnoIliDouble(Operacija op, const ex& a, const ex& b) {
         bitova(ex_to<numeric>(*r)) <= BITOVA_POTENCIJE)
       return r;
   } catch (...) {
-    // 0^0 and the like: GiNaC has no exact value, doubles have one.
+    // Where GiNaC has no exact value, doubles may still have one.
   }
   std::optional<ex> r = operacija(op, a, b, true);
   if (!r) return std::nullopt;
