@@ -7,24 +7,29 @@
 
 namespace {
 
-// The first error of the evaluation in progress. fparser gives registered
+// The state of the evaluation in progress. fparser gives registered
 // functions no context, and the program has one thread, so one file-wide
-// slot serves every instance: Eval clears it before running and reads it
-// right after.
-int prvaGreska = 0;
+// slot serves every instance: Eval clears it, with a single store, before
+// running and reads the error right after.
+struct StanjeIzracuna {
+  int prvaGreska;  // the first error that counts
+  // The values of the if(c,a,b) calls in progress that are not chosen, whose
+  // errors do not count: fparser computes both values, but only the one
+  // chosen may fail the evaluation.
+  int utisano;
+};
+StanjeIzracuna izracun{};
 
-// The branches of the if(c,a,b) calls in progress whose errors do not count:
-// fparser computes both values, but only the one chosen may fail the
-// evaluation. `odabrano` holds, for each open if, whether its condition held;
-// `utisano` counts the open values that are not chosen. Deeper ifs than the
-// text's nesting cap can only come from a hand-written call text; they are
-// not tracked.
+// For each open if, whether its condition held. Every call text uPozive
+// writes closes each if it opens, so the count is back at 0 after every
+// evaluation; Parse clears it besides, against a hand-written call text.
+// Deeper ifs than the text's nesting cap can only come from such a text;
+// they are not tracked.
 bool odabrano[NAJVECA_DUBINA];
 int otvorenihAko = 0;
-int utisano = 0;
 
 double greska(int kod) {
-  if (prvaGreska == 0 && utisano == 0) prvaGreska = kod;
+  if (izracun.prvaGreska == 0 && izracun.utisano == 0) izracun.prvaGreska = kod;
   return 0.0;
 }
 
@@ -119,20 +124,20 @@ double nakonUvjeta(const double* a) {
   const bool drzi = istina(a[0]);
   if (otvorenihAko < NAJVECA_DUBINA) {
     odabrano[otvorenihAko] = drzi;
-    if (!drzi) ++utisano;
+    if (!drzi) ++izracun.utisano;
   }
   ++otvorenihAko;
   return a[0];
 }
 double nakonPrve(const double* a) {
   if (otvorenihAko > 0 && otvorenihAko <= NAJVECA_DUBINA)
-    utisano += odabrano[otvorenihAko - 1] ? 1 : -1;
+    izracun.utisano += odabrano[otvorenihAko - 1] ? 1 : -1;
   return a[0];
 }
 double ako(const double* a) {
   const bool drzi = istina(a[0]);
   if (otvorenihAko > 0) {
-    if (otvorenihAko <= NAJVECA_DUBINA && drzi) --utisano;
+    if (otvorenihAko <= NAJVECA_DUBINA && drzi) --izracun.utisano;
     --otvorenihAko;
   }
   return drzi ? a[1] : a[2];
@@ -200,13 +205,30 @@ struct Evaluator::Stanje {
   FunctionParser parser;
   Prevoditelj prevoditelj;
   std::string pozivi;
+  bool cijeliJezik = false;  // every operation is registered
 };
 
+// The operations every evaluator knows from the start: the search's trees
+// use no others. The rest of the language comes with the first Parse, so
+// that the call texts of the search are looked up among fewer names.
+constexpr int OSNOVNIH_OPERACIJA = static_cast<int>(Operacija::Abs) + 1;
+
 Evaluator::Evaluator() : stanje(new Stanje) {
-  for (const Registracija& r : REGISTRACIJE)
+  for (int i = 0; i < OSNOVNIH_OPERACIJA; ++i) {
+    const Registracija& r = REGISTRACIJE[i];
     stanje->parser.AddFunction(imePoziva(r.op), r.funkcija, r.brojArgumenata);
+  }
+}
+
+void Evaluator::dodajJezik() {
+  if (stanje->cijeliJezik) return;
+  for (int i = OSNOVNIH_OPERACIJA; i < BROJ_OPERACIJA; ++i) {
+    const Registracija& r = REGISTRACIJE[i];
+    stanje->parser.AddFunction(imePoziva(r.op), r.funkcija, r.brojArgumenata);
+  }
   stanje->parser.AddFunction(POZIV_NAKON_UVJETA, nakonUvjeta, 1);
   stanje->parser.AddFunction(POZIV_NAKON_PRVE, nakonPrve, 1);
+  stanje->cijeliJezik = true;
 }
 
 Evaluator::~Evaluator() { delete stanje; }
@@ -214,8 +236,10 @@ Evaluator::~Evaluator() { delete stanje; }
 int Evaluator::Parse(const std::string& tekst) {
   parsirano = false;
   greska = 0;
+  otvorenihAko = 0;
   const int pogreska = stanje->prevoditelj.uPozive(tekst, stanje->pozivi);
   if (pogreska >= 0) return pogreska;
+  dodajJezik();
   // Every translated text is a valid call text; a refusal would be fparser's
   // own failure (out of memory), reported as a fault at the start.
   if (stanje->parser.Parse(stanje->pozivi, "x", false) != -1) return 0;
@@ -226,6 +250,7 @@ int Evaluator::Parse(const std::string& tekst) {
 int Evaluator::ParsePozive(const std::string& pozivi) {
   parsirano = false;
   greska = 0;
+  otvorenihAko = 0;
   const int pogreska = stanje->parser.Parse(pozivi, "x", false);
   parsirano = pogreska == -1;
   return pogreska;
@@ -236,11 +261,9 @@ double Evaluator::Eval(double x) {
     greska = GRESKA_NEMA_IZRAZA;
     return 0.0;
   }
-  prvaGreska = 0;
-  otvorenihAko = 0;
-  utisano = 0;
+  izracun = {};
   const double v = stanje->parser.Eval(&x);
-  greska = prvaGreska;
+  greska = izracun.prvaGreska;
   return greska != 0 ? 0.0 : v;
 }
 

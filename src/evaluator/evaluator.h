@@ -31,6 +31,8 @@ class Evaluator {
   // Parses a call text such as Prevoditelj::uPozive writes, skipping the
   // translation: it must hold nothing but x, unsigned numbers and calls of the
   // registered functions, the markers of an if only where uPozive puts them.
+  // The operations after Abs are registered by the first successful Parse;
+  // before it, a call text may use only those up to Abs.
   // -1 on success, otherwise fparser's fault position.
   int ParsePozive(const std::string& pozivi);
   // Value of the parsed expression at x; 0 after an error.
@@ -43,6 +45,9 @@ class Evaluator {
   void EvalSve(const double* x, std::size_t n, double* vrijednosti, int* greske);
 
  private:
+  // Registers the operations after Abs, once.
+  void dodajJezik();
+
   struct Stanje;
   Stanje* stanje;  // owned: fparser, the translator and the call text
   int greska = 0;

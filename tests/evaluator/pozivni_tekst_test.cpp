@@ -25,10 +25,15 @@ TEST(EvaluatorCallText, ParsingTheTranslationMatchesParsingTheText) {
       "(x)^(0.500000)",
       "1/x+log10(x)*log2(x)",
       "((x)*(x))-(sin(x))/(cos(x))",
+      "if(x<0,log(x),x%2)+pi",
+      "min(atan2(x,1),hypot(x,x))*!x|x>=1",
   };
   const double xs[] = {-2, -0.0, 0, 0.3, 1, 1000};
   Prevoditelj prevoditelj;
   Evaluator izTeksta, izPoziva;
+  // The operations after Abs come with the first Parse.
+  EXPECT_GE(izPoziva.ParsePozive("nmod(x,2)"), 0);
+  ASSERT_EQ(izPoziva.Parse("x"), -1);
   for (const char* t : tekstovi) {
     std::string pozivi;
     ASSERT_EQ(prevoditelj.uPozive(t, pozivi), -1) << t;
