@@ -30,6 +30,7 @@ check() {
   # of a script ignores it); valgrind passes the signal on to it.
   env --default-signal=INT -C "$work" valgrind --tool=memcheck --error-exitcode=9 \
     --leak-check=full --errors-for-leak-kinds=definite --track-origins=yes \
+    --suppressions="$root/scripts/memcheck.supp" \
     --log-file="$work/valgrind.log" "$root/build-memcheck/nagibar" >"$work/screen" 2>&1 &
   pid=$!
   if [ "$mode" = interrupt ]; then

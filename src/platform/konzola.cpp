@@ -52,6 +52,8 @@ void gotoxy(int stupac, int redak) {
   trenutna->pisi(formatiraj("\x1b[%d;%dH", redak, stupac));
 }
 
+void obrisiRedak() { trenutna->pisi("\x1b[2K"); }
+
 void ispisi(const char* format, ...) {
   va_list args;
   va_start(args, format);

@@ -18,6 +18,9 @@ void clrscr();
 // Moves the cursor to column `stupac` and row `redak`, both counted from 1.
 void gotoxy(int stupac, int redak);
 
+// Erases the cursor's row; the cursor stays where it is.
+void obrisiRedak();
+
 // printf-style printing at the cursor.
 void ispisi(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

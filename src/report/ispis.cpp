@@ -27,7 +27,7 @@ double ProsloVrijeme(double t0) {
 
 void Ispisi(const Jedinka* jedinka) {
   gotoxy(1, 10);
-  ispisiTekst("Trazim... (za prijevremeni prekid pritisnite Ctrl+Break)");
+  ispisiTekst("Trazim... (za prijevremeni prekid pritisnite Ctrl+C)");
   double prosjecno = std::sqrt(jedinka->dobrota / static_cast<double>(uzorak.size()));
   double relativno = prosjecno / Amplituda * 100;
   redak(11, "Kazna:");

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "algebra/sazimanje.h"
+#include "evaluator/pozivi.h"
 #include "evolution/jedinka.h"
 #include "nagibar/stanje.h"
 #include "platform/konzola.h"
@@ -44,6 +46,27 @@ void zapisiUzorak() {
   zatvori(f, "uzorak.novi", "uzorak");
 }
 
+// A line of its own below the formula, erased first: the formula may have
+// wrapped over rows that hold older text.
+void redakIspod(const std::string& tekst) {
+  obrisiRedak();
+  ispisiTekst(tekst);
+  ispisiTekst("\n");
+}
+
+// The result simplified and, when f is known, the exact derivative beside it.
+void ispisiSazetak(const Jedinka* j) {
+  Prevoditelj prevoditelj;
+  std::string pozivi;
+  const bool f = prevoditelj.uPozive(TekstFunkcije, pozivi) == -1;
+  std::vector<double> apscise;
+  for (const Tocka& t : uzorak) apscise.push_back(t.x);
+  Sazetak s =
+      SazmiRezultat(j->korijen, f ? &prevoditelj.stablo() : nullptr, TekstFunkcije, apscise);
+  if (s.sazeto) redakIspod("Sazeto: " + *s.sazeto);
+  if (s.derivacija) redakIspod("Tocna derivacija: " + *s.derivacija + s.ocjena.value_or(""));
+}
+
 }  // namespace
 
 void Izlaz(const Jedinka* j) {
@@ -52,6 +75,7 @@ void Izlaz(const Jedinka* j) {
   gotoxy(1, 18);
   ispisiTekst(j->ToStr());
   ispisiTekst("\n");
+  ispisiSazetak(j);
   zapisiZaGnuplot();
   zapisiUzorak();
 }

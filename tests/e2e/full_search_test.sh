@@ -47,13 +47,12 @@ najvise=$(grep -aoE "Trajanje izvodenja:($e\[[0-9;]*H)? *[0-9]+s / 40" "$w.out" 
 [ -n "$najvise" ] || fail "no progress row 'Trajanje izvodenja:' was drawn"
 [ "$najvise" -le 40 ] || fail "a run was shown at $najvise s, beyond its 40 s"
 
-raw=$(cat "$w.out"; echo x)
-raw=${raw%x}
-ostatak=${raw#*Gotovo! Najbolja nadena funkcija:}
-[ "$ostatak" != "$raw" ] || fail "no 'Gotovo! Najbolja nadena funkcija:'"
-re=$'^\e\\[[0-9;]*H([^\e\n ]+)\n$'
-[[ "$ostatak" =~ $re ]] || fail "the result is not a cursor move, one formula and a line end: $(printf '%q' "$ostatak")"
-formula=${BASH_REMATCH[1]}
+procitaj_formulu "$w.out"
+[ -n "$sazeto" ] || fail "no simplified form of '$formula'"
+# abs(x-1.5) differentiates to a quotient over abs, which no search result
+# with these operators equals.
+[[ "$derivacija" =~ ^[^\ ]*abs\(-1\.5\+x\)[^\ ]*\ \(najvece\ odstupanje:\ [0-9.e+-]+\)$ ]] ||
+  fail "the derivative row is '$derivacija'"
 zadnja=$(grep '^plot "uzorak", ' "$w/ZaGnuplot" | tail -n 1 | sed 's/^plot "uzorak", //')
 [ -n "$zadnja" ] || fail "ZaGnuplot holds no improvement after a whole search"
 [ "$formula" = "$zadnja" ] || fail "the formula shown '$formula' is not the last improvement '$zadnja'"

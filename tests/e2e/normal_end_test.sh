@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs nagibar to its normal end on examples/kvadrat (x^2 on [0, 1] with + and
 # *, usually solved exactly in the first run): status 0, the best formula
-# printed once, ZaGnuplot complete and ending with entry n/n, uzorak the
+# printed once with its simplified form and the exact derivative 2*x beside
+# it, ZaGnuplot complete and ending with entry n/n, uzorak the
 # sample of 2x, and result files of an earlier run replaced.
 #
 # Usage: normal_end_test.sh <path-to-nagibar> <examples-dir>
@@ -28,6 +29,8 @@ for pokusaj in 1 2 3; do
   [ ! -s "$w.err" ] || fail "stderr is not empty: $(cat "$w.err")"
   procitaj_formulu "$w.out"
   [[ "$formula" =~ ^[-x0-9.()+*]+$ ]] || fail "the formula '$formula' uses more than + and *"
+  [ -n "$sazeto" ] || fail "no simplified form of '$formula'"
+  provjeri_derivaciju "$sazeto" "$derivacija" "2*x"
 
   # uzorak: 100 lines, the quotients of x^2, that is x[i] + x[i+1] = 2m.
   [ "$(wc -l <"$w/uzorak")" -eq 100 ] || fail "uzorak has $(wc -l <"$w/uzorak") lines, not 100"

@@ -2,8 +2,11 @@
 # Runs nagibar in an 80x25 tmux window on a derivative that + - * / sin cos
 # cannot fit exactly, so the search goes on until interrupted. Checks the
 # title and the progress rows while it searches, presses Ctrl+C, and checks
-# the result rows, the exit status and that the formula on the screen is the
-# last improvement written to ZaGnuplot.
+# the result rows (the formula, its simplified form, the exact derivative
+# with the largest deviation), the exit status and that the formula on the
+# screen is the last improvement written to ZaGnuplot. Then runs x^2 with + *
+# to its end and checks the rows "Sazeto: 2*x" and "Tocna derivacija: 2*x
+# (jednako)".
 #
 # Usage: terminal_test.sh <path-to-nagibar> <examples-dir>
 set -euo pipefail
@@ -50,12 +53,17 @@ EOF
 # The shell traps SIGINT so that Ctrl+C (sent to the whole foreground group)
 # does not end it before it records the program's status; the program itself
 # starts with the default disposition, a trap being reset on exec.
-start=$(date +%s%N)
-tmux -L "$sock" -f "$dir/tmux.conf" new-session -d -s nagibar -x 80 -y 25 -c "$work" -- \
-  sh -c 'trap : INT; "$0"; echo $? >status.tmp; mv status.tmp status; exec sleep 3600' "$program"
+# Starts the program in session $1, working directory $2.
+pokreni() {
+  tmux -L "$sock" -f "$dir/tmux.conf" new-session -d -s "$1" -x 80 -y 25 -c "$2" -- \
+    sh -c 'trap : INT; "$0"; echo $? >status.tmp; mv status.tmp status; exec sleep 3600' "$program"
+  local size
+  size=$(tmux -L "$sock" display -p -t "$1" '#{pane_width}x#{pane_height}')
+  [ "$size" = "80x25" ] || fail "the pane is $size, not 80x25"
+}
 
-size=$(tmux -L "$sock" display -p -t nagibar '#{pane_width}x#{pane_height}')
-[ "$size" = "80x25" ] || fail "the pane is $size, not 80x25"
+start=$(date +%s%N)
+pokreni nagibar "$work"
 
 capture() { screen=$(tmux -L "$sock" capture-pane -p -t nagibar); }
 row() { sed -n "${1}p" <<<"$screen"; }
@@ -76,7 +84,7 @@ search_screen_ok() {
   for r in 2 5 6 7 8 9 16 17 18 19 20 21 22 23 24 25; do
     [ -z "$(row "$r")" ] || { why="row $r is not empty"; return 1; }
   done
-  [ "$(row 10)" = "Trazim... (za prijevremeni prekid pritisnite Ctrl+Break)" ] ||
+  [ "$(row 10)" = "Trazim... (za prijevremeni prekid pritisnite Ctrl+C)" ] ||
     { why="row 10 is not the searching line"; return 1; }
   [[ "$(row 11)" =~ ^Kazna:\ {25}\ *[0-9]+\.[0-9]{5}$ ]] ||
     { why="row 11 is not 'Kazna:' with a number ending at column 46"; return 1; }
@@ -144,27 +152,42 @@ awk -v p="$(field 12)" -v r="$(field 13)" '
   END { e = p / (hi - lo) * 100 - r; exit !(e < 1e-4 + 1e-3 * r && -e < 1e-4 + 1e-3 * r) }' "$work/uzorak" ||
   fail "row 13 is not row 12 over the range of uzorak, in per cent"
 
-# A long formula may have scrolled the screen: rows are counted from the
-# title line in the whole history.
-mapfile -t lines < <(tmux -L "$sock" capture-pane -p -t nagibar -S -)
-screen=$(printf '%s\n' "${lines[@]}")
-top=-1
-for i in "${!lines[@]}"; do
-  if [ "${lines[$i]}" = "${blanks19}Nagibar funkcija" ]; then top=$i; break; fi
-done
-[ "$top" -ge 0 ] || fail "the title is gone from the screen after Ctrl+C"
-[ "${lines[$((top + 16))]}" = "Gotovo! Najbolja nadena funkcija:" ] ||
-  fail "row 17 is not 'Gotovo! Najbolja nadena funkcija:'"
+# The rows of the result in session $1. A long formula may have scrolled the
+# screen: rows are counted from the title line in the whole history. Sets
+# `formula` (from row 18 on), `sazeto` (from the row that starts with
+# "Sazeto: ") and `derivacija` (from the row that starts with "Tocna
+# derivacija: "), each text joined over the rows it wraps to.
+procitaj_rezultat() {
+  local lines top i s=-1 d=-1 kraj
+  mapfile -t lines < <(tmux -L "$sock" capture-pane -p -t "$1" -S -)
+  screen=$(printf '%s\n' "${lines[@]}")
+  top=-1
+  for i in "${!lines[@]}"; do
+    if [ "${lines[$i]}" = "${blanks19}Nagibar funkcija" ]; then top=$i; break; fi
+  done
+  [ "$top" -ge 0 ] || fail "the title is gone from the screen at the end"
+  [ "${lines[$((top + 16))]}" = "Gotovo! Najbolja nadena funkcija:" ] ||
+    fail "row 17 is not 'Gotovo! Najbolja nadena funkcija:'"
+  kraj=${#lines[@]}
+  for ((i = top + 17; i < kraj; i++)); do
+    [[ "$s" -lt 0 && "${lines[$i]}" == "Sazeto: "* ]] && s=$i
+    [[ "$d" -lt 0 && "${lines[$i]}" == "Tocna derivacija: "* ]] && d=$i
+    [ -z "${lines[$i]}" ] && { kraj=$i; break; }
+  done
+  [ "$s" -gt "$((top + 17))" ] && [ "$d" -gt "$s" ] ||
+    fail "no row 'Sazeto: ' followed by a row 'Tocna derivacija: ' below the formula"
+  spoji() { local t="" j; for ((j = $1; j < $2; j++)); do t+="${lines[$j]}"; done; printf '%s' "$t"; }
+  formula=$(spoji "$((top + 17))" "$s")
+  sazeto=$(spoji "$s" "$d")
+  derivacija=$(spoji "$d" "$kraj")
+}
 
-# The formula starts at column 1 of row 18 and goes on over full rows.
-formula=""
-i=$((top + 17))
-while [ "$i" -lt "${#lines[@]}" ]; do
-  formula+="${lines[$i]}"
-  [ "${#lines[$i]}" -eq 80 ] || break
-  i=$((i + 1))
-done
+procitaj_rezultat nagibar
 [[ "$formula" =~ ^[^\ ]+$ ]] || fail "row 18 holds no formula: '$formula'"
+[[ "$sazeto" =~ ^Sazeto:\ [^\ ]+$ ]] || fail "the row after the formula is not 'Sazeto: ' and a formula: '$sazeto'"
+# d/dx of exp(x)+abs(x-1.5); no result of these operators equals it.
+[[ "$derivacija" =~ ^Tocna\ derivacija:\ 0\.5\*\(-3\+2\*x\)/abs\(-1\.5\+x\)\+exp\(x\)\ \(najvece\ odstupanje:\ [0-9.e+-]+\)$ ]] ||
+  fail "the row after 'Sazeto' is not the exact derivative with its deviation: '$derivacija'"
 
 [ -f "$work/ZaGnuplot" ] || fail "ZaGnuplot was not written"
 last_plot=$(grep '^plot "uzorak", ' "$work/ZaGnuplot" | tail -n 1 || true)
@@ -179,4 +202,33 @@ else
     fail "the formula on the screen is not the last one in ZaGnuplot: screen '$formula', file '$expected'"
 fi
 
-echo "ok: progress rows, Ctrl+C, rows 17 and 18, status 1"
+# x^2 with + and *: the search usually ends on (x)+(x) in its first run. A
+# result that only comes close (a constant such as 1.999999) is shown as
+# such, with its deviation; the run is then repeated.
+for pokusaj in 1 2 3; do
+  w="$dir/kvadrat$pokusaj"
+  mkdir "$w"
+  echo "+ *" >"$w/operatori"
+  echo "0 1 x^2" >"$w/ulaz"
+  pokreni "kvadrat$pokusaj" "$w"
+  for _ in $(seq 600); do
+    [ -e "$w/status" ] && break
+    sleep 0.1
+  done
+  [ -e "$w/status" ] || fail "x^2 with + * did not end within 60 s"
+  [ "$(cat "$w/status")" = 0 ] || fail "x^2 with + * ended with status $(cat "$w/status"), not 0"
+  procitaj_rezultat "kvadrat$pokusaj"
+  if [ "$sazeto" = "Sazeto: 2*x" ]; then
+    [ "$derivacija" = "Tocna derivacija: 2*x (jednako)" ] ||
+      fail "the result 2*x is the derivative, but its row says '$derivacija'"
+    break
+  fi
+  [[ "$derivacija" =~ ^Tocna\ derivacija:\ 2\*x\ \(najvece\ odstupanje:\ [0-9.e+-]+\)$ ]] ||
+    fail "'$sazeto' is not 2*x, but the derivative row says '$derivacija'"
+  echo "note: x^2 gave '$formula', simplified '$sazeto'; trying again"
+  [ "$pokusaj" -lt 3 ] || fail "three runs of x^2 with + * did not give 2*x"
+  # The generator is seeded with the time in seconds.
+  sleep 1
+done
+
+echo "ok: progress rows, Ctrl+C, rows 17 to 20, status 1; x^2 gives Sazeto: 2*x (jednako)"

@@ -2,7 +2,7 @@
 # program's path, a temporary directory removed on exit, the background
 # program's pid (killed on exit if still running), `fail`,
 # `pricekaj_novu_sekundu`, `pokreni_do_kraja`, `zapisi_zagnuplot`,
-# `procitaj_formulu` and `provjeri_zagnuplot`.
+# `procitaj_formulu`, `provjeri_zagnuplot` and `provjeri_derivaciju`.
 program=$(realpath "$1")
 dir=$(mktemp -d)
 pid=""
@@ -61,8 +61,10 @@ zapisi_zagnuplot() {
   done >"$w/ZaGnuplot"
 }
 
-# The formula behind "Gotovo! ..." in the raw output $1: a cursor move, the
-# formula, a line end, and nothing more. Sets `formula`.
+# The result behind "Gotovo! ..." in the raw output $1: a cursor move, the
+# formula and a line end, then the rows "Sazeto: " and "Tocna derivacija: ",
+# each erased first and ended by a line end (either may be left out), and
+# nothing more. Sets `formula`, `sazeto` and `derivacija` (empty when left out).
 procitaj_formulu() {
   local raw ostatak
   raw=$(cat "$1"; echo x)
@@ -70,9 +72,11 @@ procitaj_formulu() {
   ostatak=${raw#*Gotovo! Najbolja nadena funkcija:}
   [ "$ostatak" != "$raw" ] || fail "$1: no 'Gotovo! Najbolja nadena funkcija:'"
   [[ "$ostatak" != *"Gotovo!"* ]] || fail "$1: the result is printed twice"
-  local re=$'^\e\\[[0-9;]*H([^\e\n ]+)\n$'
-  [[ "$ostatak" =~ $re ]] || fail "$1: the result is not a cursor move, one formula and a line end: $(printf '%q' "$ostatak")"
+  local re=$'^\e\\[[0-9;]*H([^\e\n ]+)\n(\e\\[2KSazeto: ([^\e\n]+)\n)?(\e\\[2KTocna derivacija: ([^\e\n]+)\n)?$'
+  [[ "$ostatak" =~ $re ]] || fail "$1: the result is not a cursor move, one formula, its two rows and their line ends: $(printf '%q' "$ostatak")"
   formula=${BASH_REMATCH[1]}
+  sazeto=${BASH_REMATCH[3]}
+  derivacija=${BASH_REMATCH[5]}
 }
 
 # ZaGnuplot in $1: for each of k entries a plot line, a pause line with the
@@ -105,4 +109,16 @@ provjeri_zagnuplot() {
   done
   zadnja=$(sed 's/^plot "uzorak", //; s/\*\*/^/g' <<<"${lines[3 * (k - 1)]}")
   zadnja_dobrota=$d
+}
+
+# The derivative row $2 of a result whose simplified form is $1, for an f
+# whose exact derivative is written $3: that text, then " (jednako)" exactly
+# when the simplified form is the same text, otherwise the largest deviation.
+provjeri_derivaciju() {
+  if [ "$1" = "$3" ]; then
+    [ "$2" = "$3 (jednako)" ] || fail "the result '$1' is the derivative, but its row says '$2'"
+  else
+    [[ "$2" =~ ^"$3"\ \(najvece\ odstupanje:\ [0-9.e+-]+\)$ ]] ||
+      fail "the result '$1' is not the derivative '$3', but its row says '$2'"
+  fi
 }

@@ -34,6 +34,7 @@ void NagibarTest::SetUp() {
   Amplituda = 0;
   TekstFunkcije.clear();
   GornjaGranica = DonjaGranica = 0;
+  TekstFunkcije.clear();
   PocetnoVrijeme = 0;
   pokretanje = 0;
   postaviGenerator(&generator);

@@ -36,7 +36,7 @@ TEST_F(IspisTest, DrawsTheSixRowsByteForByte) {
   lazniSat.vrijeme = 12.3 * TIKOVA_U_SEKUNDI;
   pokretanje = 0;
   std::string ocekivano =
-      "\x1b[10;1HTrazim... (za prijevremeni prekid pritisnite Ctrl+Break)"
+      "\x1b[10;1HTrazim... (za prijevremeni prekid pritisnite Ctrl+C)"
       "\x1b[11;1HKazna:\x1b[11;32H      100.00000"
       "\x1b[12;1HProsjecno odstupanje:\x1b[12;32H        1.00000"
       "\x1b[13;1HProsjecno relativno odstupanje:\x1b[13;32H       25.00000%"

@@ -27,7 +27,8 @@ TEST_F(IzlazTest, ShowsTheFormulaAndWritesEveryImprovementOldestFirst) {
   Jedinka* zadnja = zabiljezi(op("ln", {op("-", {x(), k("-1.500000")})}), 0.000123);
   Izlaz(zadnja);
   EXPECT_EQ(konzola.zapis,
-            "\x1b[17;1HGotovo! Najbolja nadena funkcija:\x1b[18;1Hlog((x)-(-1.500000))\n");
+            "\x1b[17;1HGotovo! Najbolja nadena funkcija:\x1b[18;1Hlog((x)-(-1.500000))\n"
+            "\x1b[2KSazeto: log(1.5+x)\n");
   EXPECT_EQ(dir.procitaj("ZaGnuplot"),
             "plot \"uzorak\", x\n"
             "pause -1 \" medurezultat 1/3 dobrota = 12.500000 \" \n\n"
@@ -35,6 +36,32 @@ TEST_F(IzlazTest, ShowsTheFormulaAndWritesEveryImprovementOldestFirst) {
             "pause -1 \" medurezultat 2/3 dobrota = 3.250000 \" \n\n"
             "plot \"uzorak\", log((x)-(-1.500000))\n"
             "pause -1 \" medurezultat 3/3 dobrota = 0.000123 \" \n\n");
+}
+
+// Below the formula, each on a row cleared first: the result simplified and
+// the exact derivative of f with the verdict; the files are as without them.
+TEST_F(IzlazTest, ShowsTheSimplifiedResultAndTheExactDerivative) {
+  DonjaGranica = 0;
+  GornjaGranica = 1;
+  ASSERT_EQ(parsiraj("x^2"), PARSIRAJ_USPJEH);
+  TekstFunkcije = "x^2";
+  const std::string formula = "\x1b[17;1HGotovo! Najbolja nadena funkcija:\x1b[18;1H(x)+(x)\n";
+  Jedinka* tocna = zabiljezi(op("+", {x(), x()}), 0);
+  Izlaz(tocna);
+  EXPECT_EQ(konzola.zapis, formula +
+                               "\x1b[2KSazeto: 2*x\n"
+                               "\x1b[2KTocna derivacija: 2*x (jednako)\n");
+  EXPECT_EQ(dir.procitaj("ZaGnuplot"),
+            "plot \"uzorak\", (x)+(x)\n"
+            "pause -1 \" medurezultat 1/1 dobrota = 0.000000 \" \n\n");
+
+  // 1.98x is 0.02x below 2x, most at the last midpoint 0.995: 0.0199.
+  konzola.zapis.clear();
+  Jedinka priblizna(op("*", {x(), k("1.980000")}));
+  Izlaz(&priblizna);
+  EXPECT_EQ(konzola.zapis.substr(konzola.zapis.find("\n") + 1),
+            "\x1b[2KSazeto: 1.98*x\n"
+            "\x1b[2KTocna derivacija: 2*x (najvece odstupanje: 0.02)\n");
 }
 
 TEST_F(IzlazTest, NoImprovementGivesAnEmptyScriptAndStillShowsTheFormula) {

@@ -1,0 +1,486 @@
+#include "algebra/sazimanje.h"
+
+#include <ginac/ginac.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "algebra/zapis.h"
+#include "tree/cvor.h"
+
+namespace {
+
+using Element = Prevoditelj::Element;
+using GiNaC::ex;
+using GiNaC::ex_to;
+using GiNaC::is_a;
+using GiNaC::numeric;
+
+// Exact powers of exact numbers grow without bound (a tower of constants
+// over a few levels has millions of digits), and GiNaC's floats silently
+// lose powers beyond their range (2.5^1e300 comes out as 1). A power whose
+// numbers could pass this many bits is therefore not built exactly: without
+// x it is folded in doubles, with x the form is given up.
+constexpr double BITOVA_POTENCIJE = 100000;
+// Only expressions of at most this many nodes are expanded, and only when
+// the expansion is estimated at no more than MAKS_CLANOVA terms: expanding
+// a product of sums multiplies their terms.
+constexpr long MAKS_CVOROVA_RAZVOJA = 200;
+constexpr double MAKS_CLANOVA = 1000;
+// f is differentiated up to this many parsed nodes, and up to this nesting
+// once GiNaC has flattened its sums and products: the derivative of a
+// product of n factors, or of n nested functions, has n^2 / 2 nodes.
+constexpr std::size_t MAKS_ELEMENATA_F = 1000;
+constexpr int MAKS_DUBINE_F = 100;
+// A number with more digits, or a larger decimal exponent, enters at its
+// double value: 1e-99999999 is accepted by the evaluator as 0.
+constexpr std::size_t MAKS_ZNAMENAKA = 400;
+// An expression with more nodes (counted as a tree) is not written: the
+// derivative of a deeply nested f grows with the square of its depth, and
+// a depth-12 tree has at most 8191.
+constexpr long MAKS_CVOROVA_ZAPISA = 20000;
+
+bool znamenka(char c) { return c >= '0' && c <= '9'; }
+
+// The exact rational of a decimal number's digits: "12.5" is 25/2 and
+// "-1.500000" is -3/2. Nothing for a text that is not a number.
+std::optional<numeric> racionalni(std::string_view t) {
+  std::size_t i = 0;
+  bool minus = false;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) minus = t[i++] == '-';
+  std::string znamenke;
+  long decimala = 0;
+  while (i < t.size() && znamenka(t[i])) znamenke += t[i++];
+  if (i < t.size() && t[i] == '.')
+    for (++i; i < t.size() && znamenka(t[i]); ++i, ++decimala) znamenke += t[i];
+  long eksponent = 0;
+  if (!znamenke.empty() && i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    bool negativan = false;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) negativan = t[i++] == '-';
+    if (i == t.size()) return std::nullopt;
+    for (; i < t.size() && znamenka(t[i]); ++i)
+      if (eksponent < 1000000) eksponent = eksponent * 10 + (t[i] - '0');
+    if (negativan) eksponent = -eksponent;
+  }
+  if (znamenke.empty() || i != t.size()) return std::nullopt;
+  znamenke.erase(0, std::min(znamenke.find_first_not_of('0'), znamenke.size() - 1));
+  const long potencija = eksponent - decimala;
+  if (znamenke.size() > MAKS_ZNAMENAKA ||
+      std::labs(potencija) > static_cast<long>(MAKS_ZNAMENAKA)) {
+    double v = std::strtod(std::string(t).c_str(), nullptr);
+    if (!std::isfinite(v)) return std::nullopt;
+    if (v == 0) return numeric(0);
+    return numeric(v);
+  }
+  numeric n = numeric(znamenke.c_str()) * numeric(10).power(potencija);
+  return minus ? -n : n;
+}
+
+// The size in bits of a number: its numerator and denominator, or the
+// binary exponent of a float.
+double bitova(const numeric& n) {
+  if (n.is_rational()) return n.numer().int_length() + n.denom().int_length();
+  if (n.is_zero()) return 0;
+  return std::fabs(GiNaC::log(GiNaC::abs(n)).to_double()) / std::log(2.0) + 64;
+}
+
+// The largest size of a number that raising e to a power would raise too:
+// GiNaC distributes a power over a product, (c*x)^n being c^n*x^n, but not
+// over a sum or into a function.
+double bitovaKoeficijenta(const ex& e) {
+  if (is_a<numeric>(e)) return bitova(ex_to<numeric>(e));
+  if (is_a<GiNaC::power>(e)) return bitovaKoeficijenta(e.op(0));
+  double najvise = 0;
+  if (is_a<GiNaC::mul>(e))
+    for (const ex& o : e) najvise = std::max(najvise, bitovaKoeficijenta(o));
+  return najvise;
+}
+
+// An expression without x as one number: exact when it is an exact number
+// of bounded size, otherwise its value in doubles, as the evaluator computes
+// it. Nothing when that value is not finite.
+std::optional<ex> broj(const ex& e) {
+  if (is_a<numeric>(e) && ex_to<numeric>(e).is_rational() &&
+      bitova(ex_to<numeric>(e)) <= BITOVA_POTENCIJE)
+    return e;
+  algebra::Racun racun;
+  if (!racun.prevedi(e)) return std::nullopt;
+  double v = racun.vrijednost(0);
+  if (!std::isfinite(v)) return std::nullopt;
+  return numeric(v);
+}
+
+// A power; held unevaluated between numbers (`brojevi`), and nothing when
+// its numbers could grow past the size bound.
+std::optional<ex> potencija(const ex& baza, const ex& eksponent, bool brojevi) {
+  if (!is_a<numeric>(eksponent)) return GiNaC::pow(baza, eksponent);
+  const numeric& n = ex_to<numeric>(eksponent);
+  const numeric velicina = GiNaC::abs(n);
+  const double bitova = bitovaKoeficijenta(baza);
+  const bool ograniceno =
+      velicina <= 1 || bitova == 0 ||
+      (velicina <= numeric(BITOVA_POTENCIJE) && bitova * velicina.to_double() <= BITOVA_POTENCIJE);
+  if (brojevi) return ex(GiNaC::power(baza, eksponent).hold());
+  // GiNaC throws on 0^0 and on a pole, and loses the power it was building.
+  if (!ograniceno || (baza.is_zero() && !n.is_positive())) return std::nullopt;
+  return GiNaC::pow(baza, eksponent);
+}
+
+// The GiNaC form of one operation over the operands a, b, c; nothing for one
+// that has no derivative. Held unevaluated when `brojevi`, to be folded in
+// doubles: GiNaC's floats give exp(1e300) as 1.
+std::optional<ex> operacija(Operacija op, const ex& a, const ex& b, bool brojevi) {
+  auto f = [brojevi](const GiNaC::function& g) { return brojevi ? ex(g.hold()) : ex(g); };
+  switch (op) {
+    case Operacija::Zbroj:
+      return a + b;
+    case Operacija::Razlika:
+      return a - b;
+    case Operacija::Umnozak:
+      return a * b;
+    case Operacija::Kolicnik:
+      if (b.is_zero()) return std::nullopt;  // a pole; GiNaC would throw
+      return a / b;
+    case Operacija::Potencija:
+      return potencija(a, b, brojevi);
+    case Operacija::Suprotno:
+      return -a;
+    case Operacija::Sin:
+      return f(GiNaC::sin(a));
+    case Operacija::Cos:
+      return f(GiNaC::cos(a));
+    case Operacija::Tan:
+      return f(GiNaC::tan(a));
+    case Operacija::Asin:
+      return f(GiNaC::asin(a));
+    case Operacija::Acos:
+      return f(GiNaC::acos(a));
+    case Operacija::Atan:
+      return f(GiNaC::atan(a));
+    case Operacija::Sinh:
+      return f(GiNaC::sinh(a));
+    case Operacija::Cosh:
+      return f(GiNaC::cosh(a));
+    case Operacija::Tanh:
+      return f(GiNaC::tanh(a));
+    case Operacija::Exp:
+      return f(GiNaC::exp(a));
+    case Operacija::Log:
+      return f(GiNaC::log(a));
+    case Operacija::Log10:
+      return f(GiNaC::log(a)) / f(GiNaC::log(ex(10)));
+    case Operacija::Log2:
+      return f(GiNaC::log(a)) / f(GiNaC::log(ex(2)));
+    case Operacija::Sqrt:
+      return potencija(a, numeric(1, 2), brojevi);
+    case Operacija::Abs:
+      return f(GiNaC::abs(a));
+    case Operacija::Cbrt:
+      return f(algebra::cbrt(a));
+    case Operacija::Exp2:
+      return potencija(numeric(2), a, brojevi);
+    case Operacija::Hypot:
+      return potencija(a * a + b * b, numeric(1, 2), brojevi);
+    case Operacija::Atan2:
+      return f(GiNaC::atan2(a, b));
+    case Operacija::Asinh:
+      return f(GiNaC::asinh(a));
+    case Operacija::Acosh:
+      return f(GiNaC::acosh(a));
+    case Operacija::Atanh:
+      return f(GiNaC::atanh(a));
+    case Operacija::Cot:
+      return 1 / f(GiNaC::tan(a));
+    case Operacija::Sec:
+      return 1 / f(GiNaC::cos(a));
+    case Operacija::Csc:
+      return 1 / f(GiNaC::sin(a));
+    default:
+      return std::nullopt;
+  }
+}
+
+// An operation over numbers alone: exact where GiNaC gives an exact number
+// of bounded size (2^3 is 8, sin(0) is 0), otherwise in doubles.
+std::optional<ex> tocnoIliDouble(Operacija op, const ex& a, const ex& b) {
+  try {
+    std::optional<ex> r = operacija(op, a, b, false);
+    if (r && is_a<numeric>(*r) && ex_to<numeric>(*r).is_rational() &&
+        bitova(ex_to<numeric>(*r)) <= BITOVA_POTENCIJE)
+      return r;
+  } catch (...) {
+    // Where GiNaC has no exact value, doubles may still have one.
+  }
+  std::optional<ex> r = operacija(op, a, b, true);
+  if (!r) return std::nullopt;
+  return broj(*r);
+}
+
+// The expression of a parse, with every sub-expression without x folded
+// into one number as soon as it is built.
+std::optional<ex> izgradi(const std::vector<Element>& elementi, const std::string& tekst) {
+  if (elementi.empty()) return std::nullopt;
+  std::vector<ex> vrijednosti(elementi.size());
+  std::vector<bool> imaX(elementi.size());
+  for (std::size_t i = 0; i < elementi.size(); ++i) {
+    const Element& e = elementi[i];
+    ex r;
+    bool operandiImajuX = false;
+    if (e.vrsta == Element::Broj) {
+      std::optional<numeric> b = racionalni(std::string_view(tekst).substr(e.pocetak, e.duljina));
+      if (!b) return std::nullopt;
+      r = *b;
+    } else if (e.vrsta == Element::Varijabla) {
+      r = algebra::varijabla();
+      operandiImajuX = true;
+    } else if (e.vrsta == Element::Pi) {
+      r = numeric(M_PI);
+    } else {
+      const ex a = vrijednosti[e.lijevo], b = e.desno >= 0 ? vrijednosti[e.desno] : ex();
+      operandiImajuX = imaX[e.lijevo] || (e.desno >= 0 && imaX[e.desno]);
+      std::optional<ex> o =
+          operandiImajuX ? operacija(e.op, a, b, false) : tocnoIliDouble(e.op, a, b);
+      if (!o) return std::nullopt;
+      r = *o;
+    }
+    if (is_a<numeric>(r) && !ex_to<numeric>(r).is_real()) return std::nullopt;
+    imaX[i] = !is_a<numeric>(r);
+    vrijednosti[i] = r;
+  }
+  return vrijednosti.back();
+}
+
+// Folds every sub-expression without x into one number, in one pass from
+// the leaves up; `uspjeh` is cleared when one has no finite value.
+struct Slagac : GiNaC::map_function {
+  bool uspjeh = true;
+  bool imaX = false;  // whether the expression last folded holds x
+  ex operator()(const ex& e) override {
+    if (is_a<numeric>(e)) return e;
+    if (is_a<GiNaC::symbol>(e)) {
+      imaX = true;
+      return e;
+    }
+    const bool prije = imaX;
+    imaX = false;
+    ex r = e.map(*this);
+    const bool djecaImajuX = imaX;
+    imaX = prije || djecaImajuX;
+    if (djecaImajuX) return r;
+    std::optional<ex> b = broj(r);
+    uspjeh = uspjeh && b;
+    return b.value_or(r);
+  }
+};
+
+// Nodes of e counted as a tree, stopping once past `granica`.
+long velicina(const ex& e, long granica) {
+  long n = 1;
+  for (const ex& o : e) {
+    if (n > granica) break;
+    n += velicina(o, granica - n);
+  }
+  return n;
+}
+
+// Depth of e, a leaf being at depth 0.
+int dubina(const ex& e) {
+  int d = 0;
+  for (const ex& o : e) d = std::max(d, dubina(o) + 1);
+  return d;
+}
+
+// Estimated number of terms of e expanded; `najvise` is raised to the
+// largest estimate of any sub-expression, which expansion also expands.
+double clanova(const ex& e, double& najvise) {
+  double n = 1;
+  if (is_a<GiNaC::add>(e)) {
+    n = 0;
+    for (const ex& o : e) n += clanova(o, najvise);
+  } else if (is_a<GiNaC::mul>(e)) {
+    for (const ex& o : e) n *= clanova(o, najvise);
+  } else if (is_a<GiNaC::power>(e)) {
+    double baza = clanova(e.op(0), najvise);
+    clanova(e.op(1), najvise);
+    const ex& k = e.op(1);
+    if (is_a<numeric>(k) && ex_to<numeric>(k).is_integer()) {
+      // Monomials of degree |k| in `baza` terms: C(baza + |k| - 1, baza - 1).
+      double stupanj = std::fabs(ex_to<numeric>(k).to_double());
+      for (double i = 1; i < baza && n <= MAKS_CLANOVA; ++i) n = n * (stupanj + i) / i;
+    }
+  } else {
+    for (const ex& o : e) clanova(o, najvise);
+  }
+  najvise = std::max(najvise, n);
+  return n;
+}
+
+// Every sub-expression without x folded into one number; nothing when one
+// has no finite value.
+std::optional<ex> slozi(const ex& e) {
+  Slagac slagac;
+  ex r = slagac(e);
+  if (!slagac.uspjeh) return std::nullopt;
+  return r;
+}
+
+// Expanded where that stays quick, then folded.
+std::optional<ex> razvij(const ex& e) {
+  double najvise = 0;
+  if (velicina(e, MAKS_CVOROVA_RAZVOJA) <= MAKS_CVOROVA_RAZVOJA) {
+    clanova(e, najvise);
+    if (najvise <= MAKS_CLANOVA) return slozi(e.expand());
+  }
+  return slozi(e);
+}
+
+std::optional<std::string> tekst(const std::optional<ex>& e) {
+  if (!e || velicina(*e, MAKS_CVOROVA_ZAPISA) > MAKS_CVOROVA_ZAPISA) return std::nullopt;
+  return algebra::zapisi(*e);
+}
+
+// The shorter text of GiNaC's automatic simplification and of its
+// expansion: (1+x)^2 rather than 1+2*x+x^2, -1+x^2 rather than
+// (-1+x)*(1+x); the expansion on a tie.
+std::optional<std::string> napisi(const ex& e) {
+  if (velicina(e, MAKS_CVOROVA_ZAPISA) > MAKS_CVOROVA_ZAPISA) return std::nullopt;
+  std::optional<std::string> razvijen = tekst(razvij(e));
+  std::optional<std::string> sazet = tekst(slozi(e));
+  if (!razvijen || (sazet && sazet->size() < razvijen->size())) return sazet;
+  return razvijen;
+}
+
+// The operation of each kind a tree may hold, by the kind's name.
+const struct {
+  const char* naziv;
+  Operacija op;
+} OPERACIJE_STABLA[] = {
+    {"+", Operacija::Zbroj},    {"-", Operacija::Razlika},   {"*", Operacija::Umnozak},
+    {"/", Operacija::Kolicnik}, {"^", Operacija::Potencija}, {"sin", Operacija::Sin},
+    {"cos", Operacija::Cos},    {"ln", Operacija::Log},      {"exp", Operacija::Exp},
+};
+
+// The tree as a parse: nodes in post-order, the texts of its constants one
+// after another in `brojevi`.
+bool uElemente(const Cvor* n, std::vector<Element>& elementi, std::string& brojevi) {
+  int operandi[MAKS_OPERANADA] = {-1, -1};
+  for (std::size_t k = 0; k < n->djeca.size(); ++k) {
+    if (!uElemente(n->djeca[k], elementi, brojevi)) return false;
+    operandi[k] = static_cast<int>(elementi.size()) - 1;
+  }
+  Element e{};
+  e.lijevo = operandi[0];
+  e.desno = operandi[1];
+  e.trece = -1;
+  const VrstaCvora& vrsta = *n->vrsta;
+  if (n->djeca.empty()) {
+    if (vrsta.naziv == "x") {
+      e.vrsta = Element::Varijabla;
+    } else if (vrsta.naziv == "K") {
+      e.vrsta = Element::Broj;
+      e.pocetak = static_cast<int>(brojevi.size());
+      e.duljina = static_cast<int>(vrsta.oblik.size());
+      brojevi += vrsta.oblik;
+    } else {
+      return false;
+    }
+  } else {
+    const auto* o = std::find_if(std::begin(OPERACIJE_STABLA), std::end(OPERACIJE_STABLA),
+                                 [&](const auto& k) { return vrsta.naziv == k.naziv; });
+    if (o == std::end(OPERACIJE_STABLA)) return false;
+    e.vrsta = Element::Operator;
+    e.op = o->op;
+  }
+  elementi.push_back(e);
+  return true;
+}
+
+std::optional<ex> stablo(const Cvor* korijen) {
+  std::vector<Element> elementi;
+  std::string brojevi;
+  if (!uElemente(korijen, elementi, brojevi)) return std::nullopt;
+  return izgradi(elementi, brojevi);
+}
+
+std::optional<ex> derivacija(const std::vector<Element>& f, const std::string& tekst) {
+  if (f.size() > MAKS_ELEMENATA_F) return std::nullopt;
+  std::optional<ex> e = izgradi(f, tekst);
+  if (!e || dubina(*e) > MAKS_DUBINE_F) return std::nullopt;
+  return e->diff(algebra::varijabla());
+}
+
+// " (jednako)" when the difference simplifies to zero, otherwise the largest
+// absolute difference over the abscissae where the derivative is finite (a
+// result without a finite value there differs by an infinity).
+std::optional<std::string> ocjena(const ex& rezultat, const ex& tocna,
+                                  const std::vector<double>& apscise) {
+  std::optional<ex> razlika = razvij(rezultat - tocna);
+  if (razlika && razlika->is_zero()) return " (jednako)";
+  std::optional<ex> a = slozi(rezultat), b = slozi(tocna);
+  algebra::Racun r, t;
+  if (!a || !b || !r.prevedi(*a) || !t.prevedi(*b)) return std::nullopt;
+  double najvece = -1;
+  for (double x : apscise) {
+    double d = t.vrijednost(x);
+    if (!std::isfinite(d)) continue;
+    double v = r.vrijednost(x);
+    najvece = std::max(najvece, std::isfinite(v) ? std::fabs(v - d) : HUGE_VAL);
+  }
+  if (najvece < 0) return std::nullopt;
+  char tekst[64];
+  std::snprintf(tekst, sizeof tekst, " (najvece odstupanje: %.2g)", najvece);
+  return std::string(tekst);
+}
+
+}  // namespace
+
+// GiNaC reports poles, overflows and the like by exceptions; none leaves
+// this layer, a part that fails is just left out.
+
+std::optional<std::string> SazmiStablo(const Cvor* korijen) {
+  try {
+    std::optional<ex> e = stablo(korijen);
+    if (!e) return std::nullopt;
+    return napisi(*e);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> DerivacijaFunkcije(const std::vector<Element>& f,
+                                              const std::string& tekst) {
+  try {
+    std::optional<ex> e = derivacija(f, tekst);
+    if (!e) return std::nullopt;
+    return napisi(*e);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+Sazetak SazmiRezultat(const Cvor* korijen, const std::vector<Element>* f, const std::string& tekst,
+                      const std::vector<double>& apscise) {
+  Sazetak s;
+  std::optional<ex> rezultat, tocna;
+  try {
+    rezultat = stablo(korijen);
+    if (rezultat) s.sazeto = napisi(*rezultat);
+  } catch (...) {
+    s.sazeto.reset();
+  }
+  try {
+    if (f) tocna = derivacija(*f, tekst);
+    if (tocna) s.derivacija = napisi(*tocna);
+  } catch (...) {
+    s.derivacija.reset();
+  }
+  try {
+    if (s.sazeto && s.derivacija) s.ocjena = ocjena(*rezultat, *tocna, apscise);
+  } catch (...) {
+    s.ocjena.reset();
+  }
+  return s;
+}

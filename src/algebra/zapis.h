@@ -1,0 +1,50 @@
+#pragma once
+
+// Inside the algebra layer only: GiNaC expressions written in the
+// evaluator's syntax and evaluated in doubles.
+
+#include <ginac/ginac.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace algebra {
+
+// The real cube root, which the evaluator's cbrt computes for every real
+// number; GiNaC's x^(1/3) is complex for a negative x.
+DECLARE_FUNCTION_1P(cbrt)
+
+// The one variable of every expression: real, so that GiNaC simplifies
+// abs(x)^2 and the conjugates its derivatives bring.
+const GiNaC::realsymbol& varijabla();
+
+// The text of `e` in the evaluator's syntax, numbers written as a person
+// would; nullopt when `e` holds something that syntax cannot write (an
+// unknown function, a constant such as Pi, a complex or unbounded number).
+std::optional<std::string> zapisi(const GiNaC::ex& e);
+
+// An expression compiled once and evaluated in doubles at many abscissae.
+class Racun {
+ public:
+  // False when `e` holds something it cannot evaluate.
+  bool prevedi(const GiNaC::ex& e);
+  // The value at x; NaN or an infinity where it is undefined.
+  double vrijednost(double x);
+
+ private:
+  struct Korak {
+    enum Vrsta : unsigned char { Broj, Varijabla, Zbroj, Umnozak, Potencija, Funkcija1, Funkcija2 };
+    Vrsta vrsta;
+    int operanada;  // of a sum or product
+    double broj;
+    double (*f1)(double);
+    double (*f2)(double, double);
+  };
+  bool dodaj(const GiNaC::ex& e);
+
+  std::vector<Korak> koraci;
+  std::vector<double> stog;
+};
+
+}  // namespace algebra

@@ -1,0 +1,295 @@
+#include "algebra/sazimanje.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "evaluator/evaluator.h"
+#include "evaluator/pozivi.h"
+#include "podrska/podrska.h"
+#include "tree/cvor.h"
+
+namespace {
+
+class SazimanjeTest : public NagibarTest {
+ protected:
+  // The tree of a formula as the screen shows it: kinds by the names in
+  // "operatori", a negated number being a constant such as -1.500000.
+  Cvor* stablo(const std::string& formula) {
+    Prevoditelj p;
+    std::string pozivi;
+    EXPECT_EQ(p.uPozive(formula, pozivi), -1) << formula;
+    std::vector<Cvor*> cvorovi;
+    for (const Prevoditelj::Element& e : p.stablo()) {
+      if (e.vrsta == Prevoditelj::Element::Varijabla) {
+        cvorovi.push_back(x());
+      } else if (e.vrsta == Prevoditelj::Element::Broj) {
+        cvorovi.push_back(k(formula.substr(e.pocetak, e.duljina).c_str()));
+      } else if (e.op == Operacija::Suprotno) {
+        Cvor* broj = cvorovi[e.lijevo];
+        cvorovi.push_back(k(("-" + broj->vrsta->oblik).c_str()));
+        delete broj;
+      } else {
+        cvorovi.push_back(op(imeVrste(e.op), {}));
+        cvorovi.back()->djeca.push_back(cvorovi[e.lijevo]);
+        if (e.desno >= 0) cvorovi.back()->djeca.push_back(cvorovi[e.desno]);
+      }
+    }
+    return cvorovi.back();
+  }
+
+  std::optional<std::string> sazmi(const std::string& formula) {
+    Cvor* s = stablo(formula);
+    std::optional<std::string> t = SazmiStablo(s);
+    delete s;
+    return t;
+  }
+
+  Sazetak usporedi(const std::string& formula, const std::string& f,
+                   const std::vector<double>& apscise) {
+    Prevoditelj p;
+    std::string pozivi;
+    EXPECT_EQ(p.uPozive(f, pozivi), -1) << f;
+    Cvor* s = stablo(formula);
+    Sazetak r = SazmiRezultat(s, &p.stablo(), f, apscise);
+    delete s;
+    return r;
+  }
+
+ private:
+  static const char* imeVrste(Operacija op) {
+    switch (op) {
+      case Operacija::Zbroj:
+        return "+";
+      case Operacija::Razlika:
+        return "-";
+      case Operacija::Umnozak:
+        return "*";
+      case Operacija::Kolicnik:
+        return "/";
+      case Operacija::Potencija:
+        return "^";
+      case Operacija::Sin:
+        return "sin";
+      case Operacija::Cos:
+        return "cos";
+      case Operacija::Log:
+        return "ln";
+      default:
+        return "exp";
+    }
+  }
+};
+
+std::optional<std::string> derivacija(const std::string& f) {
+  Prevoditelj p;
+  std::string pozivi;
+  EXPECT_EQ(p.uPozive(f, pozivi), -1) << f;
+  return DerivacijaFunkcije(p.stablo(), f);
+}
+
+TEST_F(SazimanjeTest, SimplifiesRealSearchResults) {
+  const struct {
+    const char* formula;
+    const char* sazeto;
+  } slucajevi[] = {
+      {"(x)*((x)+((x)+(x)))", "3*x^2"},
+      {"((x)*((x)+(x)))+((x)/(x))", "1+2*x^2"},
+      {"(x)*(1.000000)", "x"},
+      {"log((x)-(-1.500000))", "log(1.5+x)"},
+      {"((x)+(2.500000))*((x)-(2.500000))", "-6.25+x^2"},
+      // The shorter of the automatic form and its expansion.
+      {"((x)+(1.000000))^(2.000000)", "(1+x)^2"},
+      {"((x)*((x)+(x)))*((x)-(1.000000))", "-2*x^2+2*x^3"},
+      {"(x)/(3.000000)", "0.333333*x"},
+      {"(-2.000000)*(x)", "-2*x"},
+      {"(1.000000)-((2.000000)*(sin(x)))", "1-2*sin(x)"},
+      {"((x)*(x))/((x)+(1.000000))", "x^2/(1+x)"},
+      {"(1.000000)/((x)*(cos(x)))", "1/(x*cos(x))"},
+      {"(x)^(0.500000)", "sqrt(x)"},
+      {"(x)^(-2.000000)", "1/x^2"},
+      {"(2.000000)^(x)", "2^x"},
+      {"(cos(x))^(2.000000)", "cos(x)^2"},
+      {"exp((x)-(x))", "1"},
+      // Sub-expressions without x fold into one number.
+      {"(sin(2.000000))*(x)", "0.909297*x"},
+      {"(x)+((10.000000)^(14.000000))", "100000000000000+x"},
+      {"(x)+((10.000000)^(15.000000))", "1e+15+x"},
+      {"(x)*((12.345678)*(-3.000000))", "-37.037*x"},
+      {"(exp((x)-(x)))/(-4.000000)", "-0.25"},
+      {"(x)*(((x)-(x))^((x)-(x)))", "x"},  // 0^0 is 1, as the evaluator has it
+      {"(x)*((1.500000)^(2.000000))", "2.25*x"},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.formula);
+    EXPECT_EQ(sazmi(s.formula), std::optional<std::string>(s.sazeto));
+  }
+}
+
+TEST_F(SazimanjeTest, LeavesOutWhatHasNoRealValue) {
+  const char* slucajevi[] = {
+      "(x)/((x)-(x))",           // a division by an expression folding to zero
+      "log((x)-(x))",            // the logarithm of zero
+      "(-1.000000)^(0.500000)",  // a complex constant
+      "(x)+(log(-2.000000))",
+      "(x)*((99.000000)^((99.000000)^(99.000000)))",  // beyond any double
+      "(x)*(exp(800.000000))",
+      "((2.500000)*(x))^((10.000000)^(9.000000))",  // a coefficient beyond any double
+  };
+  for (const char* formula : slucajevi) {
+    SCOPED_TRACE(formula);
+    EXPECT_EQ(sazmi(formula), std::nullopt);
+  }
+}
+
+TEST_F(SazimanjeTest, DifferentiatesFExactly) {
+  const struct {
+    const char* f;
+    const char* derivacija;
+  } slucajevi[] = {
+      {"x^2", "2*x"},
+      {"x^3+x^2+x", "1+2*x+3*x^2"},
+      {"(x^2+1)^10", "20*x*(1+x^2)^9"},
+      {"(x+1)*(x-1)", "2*x"},
+      {"sin(x)", "cos(x)"},
+      {"exp(x)*sin(x)", "cos(x)*exp(x)+exp(x)*sin(x)"},
+      // Terms and factors in one order, whatever order GiNaC keeps them in.
+      {"x^3*sin(x)+cos(x)/x", "-cos(x)/x^2-sin(x)/x+3*x^2*sin(x)+x^3*cos(x)"},
+      {"x*log(x)", "1+log(x)"},
+      {"sqrt(x)", "0.5/sqrt(x)"},
+      {"-x^-1", "1/x^2"},
+      {"2^x", "0.693147*2^x"},
+      {"log10(x)", "0.434294/x"},
+      {"5", "0"},
+      {"cbrt(x)", "0.333333/cbrt(x)^2"},
+      {"exp2(x)", "0.693147*2^x"},
+      {"hypot(x,3)", "x/sqrt(9+x^2)"},
+      {"atan2(x,-2)", "-2/(4+x^2)"},
+      {"asinh(x)", "1/sqrt(1+x^2)"},
+      {"acosh(x)", "1/(sqrt(-1+x)*sqrt(1+x))"},
+      {"atanh(x)", "-1/(-1+x^2)"},
+      {"cot(x)", "-1-1/tan(x)^2"},
+      {"sec(x)", "sin(x)/cos(x)^2"},
+      {"csc(x)", "-cos(x)/sin(x)^2"},
+      {"sin(pi*x)", "3.14159*cos(3.14159*x)"},
+      {"pow(x,3)+x^2", "2*x+3*x^2"},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.f);
+    EXPECT_EQ(derivacija(s.f), std::optional<std::string>(s.derivacija));
+  }
+}
+
+TEST_F(SazimanjeTest, LeavesOutTheDerivativeOfWhatHasNone) {
+  const char* slucajevi[] = {
+      "if(x<1,x,2)", "x*floor(x)", "ceil(x)", "trunc(x)", "int(x)",   "x%2",
+      "min(x,1)",    "max(x,1)",   "x<1",     "x>=1",     "x=1",      "x!=1",
+      "!x",          "x&1",        "x|1",     "x/(x-x)",  "log(x-x)",
+  };
+  for (const char* f : slucajevi) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(derivacija(f), std::nullopt);
+  }
+}
+
+// The derivative as written is read back by the evaluator and has the values
+// of the central difference quotients of f.
+TEST_F(SazimanjeTest, TheDerivativeParsesBackToTheSlopeOfF) {
+  const char* slucajevi[] = {
+      "x^3-2*x",    "exp(x)*sin(x)", "x*log(x)",   "sqrt(x)",   "cbrt(x-1)",  "exp2(x)",
+      "hypot(x,3)", "atan2(x,-2)",   "atan2(1,x)", "asinh(x)",  "acosh(x+2)", "atanh(x/2)",
+      "cot(x)",     "sec(x)",        "csc(x)",     "tan(x)^2",  "log10(x)",   "log2(x)",
+      "abs(x-0.5)", "x^x",           "sin(pi*x)",  "1/(1+x^2)", "acos(x/2)",  "tanh(x)",
+  };
+  const double h = 1e-5;
+  for (const char* f : slucajevi) {
+    SCOPED_TRACE(f);
+    std::optional<std::string> d = derivacija(f);
+    ASSERT_TRUE(d.has_value());
+    SCOPED_TRACE(*d);
+    Evaluator funkcija, izvod;
+    ASSERT_EQ(funkcija.Parse(f), -1);
+    ASSERT_EQ(izvod.Parse(*d), -1);
+    for (double x : {0.3, 0.7, 1.3}) {
+      double nagib = (funkcija.Eval(x + h) - funkcija.Eval(x - h)) / (2 * h);
+      EXPECT_NEAR(izvod.Eval(x), nagib, 1e-4 * (1 + std::fabs(nagib)));
+    }
+  }
+}
+
+TEST_F(SazimanjeTest, SaysEqualOnlyWhenTheDifferenceSimplifiesToZero) {
+  const std::vector<double> apscise = {-1, 0, 0.5, 2};
+  Sazetak s = usporedi("(x)+(x)", "x^2", apscise);
+  EXPECT_EQ(s.sazeto, "2*x");
+  EXPECT_EQ(s.derivacija, "2*x");
+  EXPECT_EQ(s.ocjena, " (jednako)");
+  // Equal where the raw tree is undefined at x = 0: the forms are compared.
+  EXPECT_EQ(usporedi("(x)/(x)", "x", apscise).ocjena, " (jednako)");
+  EXPECT_EQ(usporedi("(1.000000)/(x)", "log(x)", apscise).ocjena, " (jednako)");
+  // x + 1 against 2x: |1 - x| is largest, 2, at x = -1.
+  EXPECT_EQ(usporedi("(x)+(1.000000)", "x^2", apscise).ocjena, " (najvece odstupanje: 2)");
+  EXPECT_EQ(usporedi("(x)*(2.000100)", "x^2", apscise).ocjena, " (najvece odstupanje: 0.0002)");
+  // Where the true derivative is defined and the result is not.
+  EXPECT_EQ(usporedi("log(x)", "x^2", {1, -1}).ocjena, " (najvece odstupanje: inf)");
+  // Where the true derivative is undefined, nothing is compared.
+  EXPECT_EQ(usporedi("(x)", "sqrt(x)", {-1, -2}).ocjena, std::nullopt);
+}
+
+TEST_F(SazimanjeTest, WithoutEitherTextThereIsNoVerdict) {
+  Sazetak s = usporedi("(x)/((x)-(x))", "x^2", {1, 2});
+  EXPECT_EQ(s.sazeto, std::nullopt);
+  EXPECT_EQ(s.derivacija, "2*x");
+  EXPECT_EQ(s.ocjena, std::nullopt);
+  Cvor* c = stablo("(x)+(x)");
+  s = SazmiRezultat(c, nullptr, "", {1, 2});
+  delete c;
+  EXPECT_EQ(s.sazeto, "2*x");
+  EXPECT_EQ(s.derivacija, std::nullopt);
+  EXPECT_EQ(s.ocjena, std::nullopt);
+}
+
+// The written form is read back by the evaluator and has the raw tree's
+// values. The constants have few digits, so that rounding them to six cannot
+// hide a misplaced parenthesis. Points where the simplified form has no
+// real value are skipped: GiNaC's rules hold for complex values, so it
+// writes a^(b+c) as a^b*a^c, which has none for a negative a.
+TEST_F(SazimanjeTest, TheSimplifiedFormParsesBackToTheSameValues) {
+  const char* const operatori[] = {"+", "-", "*", "/", "^", "sin", "cos", "exp", "ln"};
+  const char* const brojevi[] = {"0.500000", "-2.000000", "1.500000", "3.000000", "-0.250000"};
+  std::function<Cvor*(int)> slucajno = [&](int dubina) -> Cvor* {
+    int r = generator.sljedeci();
+    if (dubina == 0 || r % 4 == 0) return r % 3 ? x() : k(brojevi[(r / 3) % 5]);
+    const char* ime = operatori[(r / 4) % 9];
+    Cvor* n = op(ime, {});
+    n->djeca.push_back(slucajno(dubina - 1));
+    if ((r / 4) % 9 < 5) n->djeca.push_back(slucajno(dubina - 1));
+    return n;
+  };
+  Evaluator sirovi, sazeti;
+  int usporedeno = 0;
+  for (int i = 0; i < 500; ++i) {
+    Cvor* c = slucajno(4);
+    std::optional<std::string> t = SazmiStablo(c);
+    ASSERT_EQ(sirovi.Parse(c->ToStr()), -1);
+    if (t) {
+      SCOPED_TRACE(c->ToStr() + " -> " + *t);
+      ASSERT_EQ(sazeti.Parse(*t), -1);
+      for (double x : {-1.7, 0.3, 2.9}) {
+        double a = sirovi.Eval(x);
+        if (sirovi.EvalError() != 0 || !std::isfinite(a) || std::fabs(a) > 1e6) continue;
+        double b = sazeti.Eval(x);
+        if (!std::isfinite(b)) continue;
+        EXPECT_NEAR(b, a, 1e-4 * (1 + std::fabs(a)));
+        ++usporedeno;
+      }
+    }
+    delete c;
+  }
+  EXPECT_GT(usporedeno, 500);
+}
+
+}  // namespace
