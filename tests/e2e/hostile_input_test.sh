@@ -10,8 +10,10 @@ set -euo pipefail
 source "$(dirname "$0")/zajednicko.sh"
 
 # A sanitizer's runtime reserves far more address space than any limit here.
+# ldd's output is read whole: grep -q would end the pipe early, and ldd's
+# SIGPIPE would then fail the pipeline.
 sanitized=0
-ldd "$program" 2>/dev/null | grep -q -e libasan -e libtsan && sanitized=1
+case "$(ldd "$program" 2>/dev/null)" in *libasan* | *libtsan*) sanitized=1 ;; esac
 
 # Starts the program in working directory $1 (with the address-space limit
 # $2 in KB, if given), output to $1.out and $1.err, and records the start
