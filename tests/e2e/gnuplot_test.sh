@@ -41,9 +41,7 @@ for pokusaj in 1 2 3 4 5 6 7 8; do
   # logarithms below 1), so the formulas come with "(-" more often.
   echo "+ * ^ ln" >"$w/operatori"
   echo "1 2 log(x)*x^2-20*x" >"$w/ulaz"
-  # A script's background jobs start with SIGINT ignored; give it back.
-  (cd "$w" && exec env --default-signal=INT "$program" </dev/null >"$w.out" 2>"$w.err") &
-  pid=$!
+  pokreni "$w"
   # Every improvement and every second of search redraws the rows.
   for _ in $(seq 300); do
     [ "$(grep -o "Trazim" "$w.out" | wc -l)" -ge 8 ] && break
@@ -51,14 +49,7 @@ for pokusaj in 1 2 3 4 5 6 7 8; do
     sleep 0.1
   done
   kill -INT "$pid" 2>/dev/null || true
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end within 10 s of SIGINT"
-  status=0
-  wait "$pid" || status=$?
-  pid=""
+  cekaj_kraj 10 || fail "the program did not end within 10 s of SIGINT"
   # An exact fit may end the search before the SIGINT: status 0 then.
   [ "$status" -eq 1 ] || [ "$status" -eq 0 ] || fail "the program ended with status $status"
   [ -f "$w/ZaGnuplot" ] && [ -f "$w/uzorak" ] || fail "the program wrote no ZaGnuplot or uzorak"

@@ -15,30 +15,11 @@ source "$(dirname "$0")/zajednicko.sh"
 sanitized=0
 case "$(ldd "$program" 2>/dev/null)" in *libasan* | *libtsan*) sanitized=1 ;; esac
 
-# Starts the program in working directory $1 (with the address-space limit
-# $2 in KB, if given), output to $1.out and $1.err, and records the start
-# time. SIGINT gets its default disposition back: a script's background jobs
-# start with it ignored.
-pokreni() {
-  local limit=${2:-unlimited}
-  (cd "$1" && ulimit -v "$limit" && exec env --default-signal=INT "$program" </dev/null >"$1.out" 2>"$1.err") &
-  pid=$!
-  t0=$(date +%s%N)
-}
-
 # Waits up to 10 s for the program to end; sets `status` and `ms`, the time
 # from `t0` to the end.
-cekaj_kraj() {
-  local n
-  for ((n = 0; n < 1000; n++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.01
-  done
-  kill -0 "$pid" 2>/dev/null && fail "$1: still running after 10 s"
+izmjeri_kraj() {
+  cekaj_kraj 10 || fail "$1: still running after 10 s"
   ms=$((($(date +%s%N) - t0) / 1000000))
-  status=0
-  wait "$pid" || status=$?
-  pid=""
 }
 
 # Waits (up to 10 s) until the program has shown its title, so that its
@@ -90,7 +71,7 @@ for slucaj in "ulaz|" "operatori|" "ulaz|2097152"; do
   echo "0 1 x^2" >"$w/ulaz"
   ln -sf /dev/zero "$w/$ime"
   pokreni "$w" "$limit"
-  cekaj_kraj "$ime from /dev/zero"
+  izmjeri_kraj "$ime from /dev/zero"
   provjeri_kraj "$w" "$poruka"
   echo "ok: $ime from /dev/zero${limit:+ (address space $limit KB)}: status 1 after $ms ms"
 done
@@ -102,7 +83,7 @@ echo "+ *" >"$w/operatori"
 printf '0 1 x' >"$w/ulaz"
 truncate -s 200M "$w/ulaz"
 pokreni "$w"
-cekaj_kraj "a 200 MB ulaz"
+izmjeri_kraj "a 200 MB ulaz"
 provjeri_kraj "$w" "$ulaz_prevelik"
 echo "ok: a 200 MB ulaz: status 1 after $ms ms"
 
@@ -123,7 +104,7 @@ for nacin in open read; do
   cekaj_cekanje "$w"
   t0=$(date +%s%N)
   kill -INT "$pid"
-  cekaj_kraj "SIGINT while waiting in the $nacin of a pipe"
+  izmjeri_kraj "SIGINT while waiting in the $nacin of a pipe"
   [ "$nacin" = read ] && exec 3>&-
   # Nothing after the title.
   provjeri_kraj "$w" "genetskim programiranjem nad stablima izraza"
@@ -144,12 +125,12 @@ else
   cekaj_cekanje "$w"
   osnova=$(awk '/^VmSize:/ { print $2 }' "/proc/$pid/status")
   kill -INT "$pid"
-  cekaj_kraj "measuring the address space"
+  izmjeri_kraj "measuring the address space"
   rm "$w/ulaz" "$w.out"
   # A balanced sum of 2^17 x's, and a term that fails at once should it parse.
   awk 'BEGIN { s = "x"; for (i = 0; i < 17; i++) s = "(" s "+" s ")"; printf "0 1 %s+sqrt(-1-x)\n", s }' >"$w/ulaz"
   pokreni "$w" $((osnova + 8192))
-  cekaj_kraj "too little memory"
+  izmjeri_kraj "too little memory"
   provjeri_kraj "$w" $'Nema dovoljno memorije za citanje ulaza!\n'
   echo "ok: too little memory (address space $((osnova + 8192)) KB): status 1 after $ms ms"
 fi

@@ -22,29 +22,6 @@ pripremi() {
   echo "$ULAZ" >"$1/ulaz"
 }
 
-# Starts the program in working directory $1, output to $1.out and $1.err.
-# SIGINT gets its default disposition back: a script's background jobs
-# start with it ignored.
-pokreni() {
-  (cd "$1" && exec env --default-signal=INT "$program" <"/dev/null" >"$1.out" 2>"$1.err") &
-  pid=$!
-}
-
-# Waits up to $1 tenths of a second for the program to end; sets `status`.
-cekaj_kraj() {
-  local n
-  for n in $(seq "$1"); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    return 1
-  fi
-  status=0
-  wait "$pid" || status=$?
-  pid=""
-}
-
 # Waits up to $3 tenths of a second until file $1 holds text $2 at least $4
 # times (default once).
 cekaj_tekst() {
@@ -84,7 +61,7 @@ for pokusaj in 1 2 3; do
   [ ! -e "$w/ZaGnuplot" ] || fail "ZaGnuplot was written before the end"
   t0=$(date +%s%N)
   kill -INT "$pid"
-  cekaj_kraj 100 || fail "the program did not end within 10 s of SIGINT during the search"
+  cekaj_kraj 10 || fail "the program did not end within 10 s of SIGINT during the search"
   t1=$(date +%s%N)
   echo "interrupt during the search: ended $(((t1 - t0) / 1000)) us after SIGINT"
   [ "$status" -eq 1 ] || fail "status after SIGINT during the search is $status, not 1"
@@ -114,7 +91,7 @@ pokreni "$w"
 cekaj_tekst "$w.out" "Nagibar funkcija" 100 || fail "no title within 10 s"
 t0=$(date +%s%N)
 kill -INT "$pid"
-cekaj_kraj 100 || fail "the program did not end within 10 s of SIGINT while it waited for its input"
+cekaj_kraj 10 || fail "the program did not end within 10 s of SIGINT while it waited for its input"
 t1=$(date +%s%N)
 echo "interrupt while waiting for operatori: ended $(((t1 - t0) / 1000)) us after SIGINT"
 [ "$status" -eq 1 ] || fail "status after SIGINT before the input was read is $status, not 1"
@@ -140,7 +117,7 @@ for pauza in 0 0 0 0 0 0 0.001 0.001 0.002 0.002 0.003 0.004 0.005 0.006 0.008 0
   done
   [ "$pauza" = 0 ] || sleep "$pauza"
   kill -INT "$pid" 2>/dev/null || true
-  cekaj_kraj 100 || fail "the program did not end within 10 s of SIGINT sent ${pauza}s after the start"
+  cekaj_kraj 10 || fail "the program did not end within 10 s of SIGINT sent ${pauza}s after the start"
   if grep -q "Gotovo" "$w.out"; then
     [ "$status" -eq 1 ] || fail "status $status after SIGINT at ${pauza}s, not 1"
     procitaj_formulu "$w.out"

@@ -1,8 +1,9 @@
 # Shared by the end-to-end scripts, sourced after their usage line: the
 # program's path, a temporary directory removed on exit, the background
 # program's pid (killed on exit if still running), `fail`,
-# `pricekaj_novu_sekundu`, `pokreni_do_kraja`, `zapisi_zagnuplot`,
-# `procitaj_formulu`, `provjeri_zagnuplot` and `provjeri_derivaciju`.
+# `pricekaj_novu_sekundu`, `pokreni`, `cekaj_kraj`, `pokreni_do_kraja`,
+# `zapisi_zagnuplot`, `procitaj_formulu`, `provjeri_zagnuplot` and
+# `provjeri_derivaciju`.
 program=$(realpath "$1")
 dir=$(mktemp -d)
 pid=""
@@ -30,6 +31,34 @@ pricekaj_novu_sekundu() {
   sekunda=$(date +%s)
 }
 
+# Starts the program in working directory $1 (with the address-space limit
+# $2 in KB, if given), output to $1.out and $1.err, and records the start
+# time in `t0`. SIGINT gets its default disposition back: a script's
+# background jobs start with it ignored.
+pokreni() {
+  (cd "$1" && { [ -z "${2:-}" ] || ulimit -v "$2"; } &&
+    exec env --default-signal=INT "$program" </dev/null >"$1.out" 2>"$1.err") &
+  pid=$!
+  t0=$(date +%s%N)
+}
+
+# Waits up to $1 seconds for the program to end: sets `status`, or returns 1
+# while it still runs. Polls every 10 ms for the first second, so that a
+# prompt end is timed closely, then every 100 ms.
+cekaj_kraj() {
+  local n
+  for ((n = 0; n < 90 + 10 * $1; n++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    if ((n < 100)); then sleep 0.01; else sleep 0.1; fi
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    return 1
+  fi
+  status=0
+  wait "$pid" || status=$?
+  pid=""
+}
+
 # A whole search: eight runs of at most 40 s each, with a margin for a slow
 # machine.
 NAJDULJE_SEKUNDI=400
@@ -37,17 +66,8 @@ NAJDULJE_SEKUNDI=400
 # Runs the program in directory $1 to its end, failing when it runs longer
 # than a whole search, with its output in $1.out and $1.err. Sets `status`.
 pokreni_do_kraja() {
-  local w=$1 start
-  start=$(date +%s)
-  (cd "$w" && exec "$program" </dev/null >"$w.out" 2>"$w.err") &
-  pid=$!
-  while kill -0 "$pid" 2>/dev/null && [ $(($(date +%s) - start)) -lt "$NAJDULJE_SEKUNDI" ]; do
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the program is still running after $NAJDULJE_SEKUNDI s"
-  status=0
-  wait "$pid" || status=$?
-  pid=""
+  pokreni "$1"
+  cekaj_kraj "$NAJDULJE_SEKUNDI" || fail "the program is still running after $NAJDULJE_SEKUNDI s"
 }
 
 # Writes a ZaGnuplot into directory $1 in the program's format, one entry
