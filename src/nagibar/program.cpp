@@ -52,8 +52,9 @@ void prekid(int) {
 }
 
 void ProvjeriPrekid() {
+  // The handler sets the flag only once the input is read; before, it ends
+  // the program itself.
   if (!prekidZatrazen || izlazZapocet) return;
-  if (!ulazProcitan) std::exit(1);
   izlazZapocet = true;
   Jedinka* j = MeduRezultati.empty() ? new Jedinka() : MeduRezultati.back();
   Izlaz(j);
@@ -63,7 +64,6 @@ void ProvjeriPrekid() {
 int Pokreni() {
   Init();
   Ulaz();
-  ProvjeriPrekid();
   ulazProcitan = 1;
   najbolja = new Jedinka();
   for (pokretanje = 0; pokretanje < BROJ_POKRETANJA; ++pokretanje) {
