@@ -15,7 +15,6 @@
 
 #include "algebra/sazimanje.h"
 #include "evaluator/evaluator.h"
-#include "evaluator/pozivi.h"
 #include "platform/generator.h"
 #include "tree/cvor.h"
 #include "tree/vrsta_cvora.h"
@@ -92,13 +91,10 @@ void BM_SazmiDubina12(benchmark::State& state, std::vector<const char*> imena, b
       delete c;
   }
   const std::string f = "x^3+x^2+x";
-  Prevoditelj p;
-  std::string pozivi;
-  p.uPozive(f, pozivi);
   const std::vector<double> a = apscise();
   int prikazano = 0;
   mjeri(state, static_cast<int>(stabla.size()), [&](int i) {
-    Sazetak s = SazmiRezultat(stabla[i], &p.stablo(), f, a);
+    Sazetak s = SazmiRezultat(stabla[i], f, a);
     prikazano += s.sazeto.has_value();
     benchmark::DoNotOptimize(s);
   });
@@ -118,12 +114,8 @@ void BM_DerivacijaVelikeF(benchmark::State& state) {
   for (int i = 0; i < 99; ++i) ugnijezdeno = std::string("sin(").append(ugnijezdeno).append(")");
   for (int i = 2; i < 251; ++i) umnozak.append("*(x+").append(std::to_string(i)).append(")");
   const std::vector<std::string> tekstovi = {zbroj, ugnijezdeno, umnozak};
-  std::vector<Prevoditelj> parse(tekstovi.size());
-  std::string pozivi;
-  for (std::size_t i = 0; i < tekstovi.size(); ++i) parse[i].uPozive(tekstovi[i], pozivi);
-  mjeri(state, static_cast<int>(tekstovi.size()), [&](int i) {
-    benchmark::DoNotOptimize(DerivacijaFunkcije(parse[i].stablo(), tekstovi[i]));
-  });
+  mjeri(state, static_cast<int>(tekstovi.size()),
+        [&](int i) { benchmark::DoNotOptimize(DerivacijaFunkcije(tekstovi[i])); });
 }
 
 const std::vector<const char*> SVIH_DEVET = {"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"};

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 #include "algebra/zapis.h"
+#include "evaluator/pozivi.h"
 #include "tree/cvor.h"
 
 namespace {
@@ -353,61 +355,23 @@ std::optional<std::string> napisi(const ex& e) {
   return razvijen;
 }
 
-// The operation of each kind a tree may hold, by the kind's name.
-const struct {
-  const char* naziv;
-  Operacija op;
-} OPERACIJE_STABLA[] = {
-    {"+", Operacija::Zbroj},    {"-", Operacija::Razlika},   {"*", Operacija::Umnozak},
-    {"/", Operacija::Kolicnik}, {"^", Operacija::Potencija}, {"sin", Operacija::Sin},
-    {"cos", Operacija::Cos},    {"ln", Operacija::Log},      {"exp", Operacija::Exp},
-};
-
-// The tree as a parse: nodes in post-order, the texts of its constants one
-// after another in `brojevi`.
-bool uElemente(const Cvor* n, std::vector<Element>& elementi, std::string& brojevi) {
-  int operandi[MAKS_OPERANADA] = {-1, -1};
-  for (std::size_t k = 0; k < n->djeca.size(); ++k) {
-    if (!uElemente(n->djeca[k], elementi, brojevi)) return false;
-    operandi[k] = static_cast<int>(elementi.size()) - 1;
-  }
-  Element e{};
-  e.lijevo = operandi[0];
-  e.desno = operandi[1];
-  e.trece = -1;
-  const VrstaCvora& vrsta = *n->vrsta;
-  if (n->djeca.empty()) {
-    if (vrsta.naziv == "x") {
-      e.vrsta = Element::Varijabla;
-    } else if (vrsta.naziv == "K") {
-      e.vrsta = Element::Broj;
-      e.pocetak = static_cast<int>(brojevi.size());
-      e.duljina = static_cast<int>(vrsta.oblik.size());
-      brojevi += vrsta.oblik;
-    } else {
-      return false;
-    }
-  } else {
-    const auto* o = std::find_if(std::begin(OPERACIJE_STABLA), std::end(OPERACIJE_STABLA),
-                                 [&](const auto& k) { return vrsta.naziv == k.naziv; });
-    if (o == std::end(OPERACIJE_STABLA)) return false;
-    e.vrsta = Element::Operator;
-    e.op = o->op;
-  }
-  elementi.push_back(e);
-  return true;
+// The expression of a text in the evaluator's syntax, read by the
+// evaluator's own parser; nothing when it does not parse into at most
+// `najvise` nodes.
+std::optional<ex> procitaj(const std::string& tekst, std::size_t najvise) {
+  Prevoditelj p;
+  std::string pozivi;
+  if (p.uPozive(tekst, pozivi) != -1 || p.stablo().size() > najvise) return std::nullopt;
+  return izgradi(p.stablo(), tekst);
 }
 
+// The tree read as the evaluator reads it: its text, parsed.
 std::optional<ex> stablo(const Cvor* korijen) {
-  std::vector<Element> elementi;
-  std::string brojevi;
-  if (!uElemente(korijen, elementi, brojevi)) return std::nullopt;
-  return izgradi(elementi, brojevi);
+  return procitaj(korijen->ToStr(), std::numeric_limits<std::size_t>::max());
 }
 
-std::optional<ex> derivacija(const std::vector<Element>& f, const std::string& tekst) {
-  if (f.size() > MAKS_ELEMENATA_F) return std::nullopt;
-  std::optional<ex> e = izgradi(f, tekst);
+std::optional<ex> derivacija(const std::string& f) {
+  std::optional<ex> e = procitaj(f, MAKS_ELEMENATA_F);
   if (!e || dubina(*e) > MAKS_DUBINE_F) return std::nullopt;
   return e->diff(algebra::varijabla());
 }
@@ -450,10 +414,9 @@ std::optional<std::string> SazmiStablo(const Cvor* korijen) {
   }
 }
 
-std::optional<std::string> DerivacijaFunkcije(const std::vector<Element>& f,
-                                              const std::string& tekst) {
+std::optional<std::string> DerivacijaFunkcije(const std::string& f) {
   try {
-    std::optional<ex> e = derivacija(f, tekst);
+    std::optional<ex> e = derivacija(f);
     if (!e) return std::nullopt;
     return napisi(*e);
   } catch (...) {
@@ -461,7 +424,7 @@ std::optional<std::string> DerivacijaFunkcije(const std::vector<Element>& f,
   }
 }
 
-Sazetak SazmiRezultat(const Cvor* korijen, const std::vector<Element>* f, const std::string& tekst,
+Sazetak SazmiRezultat(const Cvor* korijen, const std::string& f,
                       const std::vector<double>& apscise) {
   Sazetak s;
   std::optional<ex> rezultat, tocna;
@@ -472,7 +435,7 @@ Sazetak SazmiRezultat(const Cvor* korijen, const std::vector<Element>* f, const 
     s.sazeto.reset();
   }
   try {
-    if (f) tocna = derivacija(*f, tekst);
+    tocna = derivacija(f);
     if (tocna) s.derivacija = napisi(*tocna);
   } catch (...) {
     s.derivacija.reset();

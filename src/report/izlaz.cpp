@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "algebra/sazimanje.h"
-#include "evaluator/pozivi.h"
 #include "evolution/jedinka.h"
 #include "nagibar/stanje.h"
 #include "platform/konzola.h"
@@ -56,13 +55,9 @@ void redakIspod(const std::string& tekst) {
 
 // The result simplified and, when f is known, the exact derivative beside it.
 void ispisiSazetak(const Jedinka* j) {
-  Prevoditelj prevoditelj;
-  std::string pozivi;
-  const bool f = prevoditelj.uPozive(TekstFunkcije, pozivi) == -1;
   std::vector<double> apscise;
   for (const Tocka& t : uzorak) apscise.push_back(t.x);
-  Sazetak s =
-      SazmiRezultat(j->korijen, f ? &prevoditelj.stablo() : nullptr, TekstFunkcije, apscise);
+  Sazetak s = SazmiRezultat(j->korijen, TekstFunkcije, apscise);
   if (s.sazeto) redakIspod("Sazeto: " + *s.sazeto);
   if (s.derivacija) redakIspod("Tocna derivacija: " + *s.derivacija + s.ocjena.value_or(""));
 }

@@ -55,7 +55,7 @@ class SazimanjeTest : public NagibarTest {
     std::string pozivi;
     EXPECT_EQ(p.uPozive(f, pozivi), -1) << f;
     Cvor* s = stablo(formula);
-    Sazetak r = SazmiRezultat(s, &p.stablo(), f, apscise);
+    Sazetak r = SazmiRezultat(s, f, apscise);
     delete s;
     return r;
   }
@@ -89,7 +89,7 @@ std::optional<std::string> derivacija(const std::string& f) {
   Prevoditelj p;
   std::string pozivi;
   EXPECT_EQ(p.uPozive(f, pozivi), -1) << f;
-  return DerivacijaFunkcije(p.stablo(), f);
+  return DerivacijaFunkcije(f);
 }
 
 TEST_F(SazimanjeTest, SimplifiesRealSearchResults) {
@@ -245,7 +245,7 @@ TEST_F(SazimanjeTest, WithoutEitherTextThereIsNoVerdict) {
   EXPECT_EQ(s.derivacija, "2*x");
   EXPECT_EQ(s.ocjena, std::nullopt);
   Cvor* c = stablo("(x)+(x)");
-  s = SazmiRezultat(c, nullptr, "", {1, 2});
+  s = SazmiRezultat(c, "", {1, 2});
   delete c;
   EXPECT_EQ(s.sazeto, "2*x");
   EXPECT_EQ(s.derivacija, std::nullopt);
