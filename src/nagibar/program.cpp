@@ -24,10 +24,6 @@ constexpr int STUPAC_NASLOVA = 20;
 // Ctrl+C also ends an open or a read that waits for its data (a pipe nobody
 // writes).
 volatile std::sig_atomic_t ulazProcitan = 0;
-// Set once the final output has begun: an interrupt then changes nothing.
-bool izlazZapocet = false;
-// The overall best; kept, like MeduRezultati, until the program ends.
-Jedinka* najbolja = nullptr;
 
 }  // namespace
 
@@ -51,27 +47,23 @@ void prekid(int) {
   prekidZatrazen = 1;
 }
 
-void ProvjeriPrekid() {
-  // The handler sets the flag only once the input is read; before, it ends
-  // the program itself.
-  if (!prekidZatrazen || izlazZapocet) return;
-  izlazZapocet = true;
-  Jedinka* j = MeduRezultati.empty() ? new Jedinka() : MeduRezultati.back();
-  Izlaz(j);
-  std::exit(1);
-}
-
 int Pokreni() {
   Init();
   Ulaz();
   ulazProcitan = 1;
-  najbolja = new Jedinka();
-  for (pokretanje = 0; pokretanje < BROJ_POKRETANJA; ++pokretanje) {
-    ProvjeriPrekid();
+  Jedinka* najbolja = new Jedinka();
+  for (pokretanje = 0; pokretanje < BROJ_POKRETANJA && !prekidZatrazen; ++pokretanje)
     Evolucija(najbolja);
+  // Read once: an interrupt that comes later, during the output, changes nothing.
+  int status = prekidZatrazen ? 1 : 0;
+  if (status == 0) {
+    Izlaz(najbolja);
+  } else {
+    // The latest improvement, or a fresh individual when none was kept.
+    Jedinka* svjeza = MeduRezultati.empty() ? new Jedinka() : nullptr;
+    Izlaz(svjeza ? svjeza : MeduRezultati.back());
+    delete svjeza;
   }
-  ProvjeriPrekid();
-  izlazZapocet = true;
-  Izlaz(najbolja);
-  return 0;
+  delete najbolja;
+  return status;
 }
