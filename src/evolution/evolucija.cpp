@@ -57,7 +57,7 @@ void Evolucija(Jedinka*& najbolja) {
     if (b->dobrota / najbolja->dobrota < OMJER_POBOLJSANJA) {
       delete najbolja;
       najbolja = new Jedinka(b);
-      Ispisi(najbolja);
+      IspisiPoboljsanje(najbolja);
       MeduRezultati.push_back(new Jedinka(b));
       if (najbolja->dobrota < CILJ) return;
       vrijemePoboljsanja = sat();

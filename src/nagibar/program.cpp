@@ -1,8 +1,10 @@
 #include "nagibar/program.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
@@ -11,6 +13,7 @@
 #include "platform/generator.h"
 #include "platform/konzola.h"
 #include "platform/prekid.h"
+#include "report/ispis.h"
 #include "report/izlaz.h"
 #include "tree/vrsta_cvora.h"
 
@@ -18,6 +21,27 @@ namespace {
 
 // Column of the title lines.
 constexpr int STUPAC_NASLOVA = 20;
+
+struct RedakNaslova {
+  int redak;
+  std::string_view tekst;
+};
+constexpr RedakNaslova NASLOV[] = {
+    {1, "Nagibar funkcija"},
+    {3, "Trazi formulu derivacije zadane funkcije"},
+    {4, "genetskim programiranjem nad stablima izraza"},
+};
+
+constexpr int sirinaNaslova() {
+  std::size_t n = 0;
+  for (const RedakNaslova& r : NASLOV) n = std::max(n, r.tekst.size());
+  return STUPAC_NASLOVA - 1 + static_cast<int>(n);
+}
+
+// The screen holds every row down to the result's formula on row 18, and
+// every column of the title and the progress rows.
+constexpr int REDAKA_ZASLONA = 18;
+constexpr int STUPACA_ZASLONA = std::max(sirinaNaslova(), STUPACA_NAPRETKA);
 
 // Set once operatori and uzorak are complete: from then on an interrupt has
 // something to show. Before, the handler ends the program itself, so that a
@@ -31,13 +55,24 @@ void Init() {
   posijaj(static_cast<unsigned int>(std::time(nullptr)));
   postaviPrekid(prekid);
   napuniTabliceVrsta();
+  if (odrediNacinIspisa(REDAKA_ZASLONA, STUPACA_ZASLONA) == NacinIspisa::PREMALEN)
+    ispisi("Prozor terminala je premalen za prikaz (treba barem %d x %d znakova): "
+           "ispis ide redak po redak.\n",
+           STUPACA_ZASLONA, REDAKA_ZASLONA);
+  // In plain lines a message about the input follows on a line of its own; on
+  // the screen, right behind the last title line.
+  if (uRedcima()) {
+    for (const RedakNaslova& r : NASLOV) {
+      ispisiTekst(r.tekst);
+      ispisiTekst("\n");
+    }
+    return;
+  }
   clrscr();
-  gotoxy(STUPAC_NASLOVA, 1);
-  ispisiTekst("Nagibar funkcija");
-  gotoxy(STUPAC_NASLOVA, 3);
-  ispisiTekst("Trazi formulu derivacije zadane funkcije");
-  gotoxy(STUPAC_NASLOVA, 4);
-  ispisiTekst("genetskim programiranjem nad stablima izraza");
+  for (const RedakNaslova& r : NASLOV) {
+    gotoxy(STUPAC_NASLOVA, r.redak);
+    ispisiTekst(r.tekst);
+  }
 }
 
 // Nothing is written before the input is read, so _Exit, which is
@@ -52,8 +87,10 @@ int Pokreni() {
   Ulaz();
   ulazProcitan = 1;
   Jedinka* najbolja = new Jedinka();
-  for (pokretanje = 0; pokretanje < BROJ_POKRETANJA && !prekidZatrazen; ++pokretanje)
+  for (pokretanje = 0; pokretanje < BROJ_POKRETANJA && !prekidZatrazen; ++pokretanje) {
+    IspisiPokretanje();
     Evolucija(najbolja);
+  }
   // Read once: an interrupt that comes later, during the output, changes nothing.
   int status = prekidZatrazen ? 1 : 0;
   if (status == 0) {

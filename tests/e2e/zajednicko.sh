@@ -81,10 +81,11 @@ zapisi_zagnuplot() {
   done >"$w/ZaGnuplot"
 }
 
-# The result behind "Gotovo! ..." in the raw output $1: a cursor move, the
-# formula and a line end, then the rows "Sazeto: " and "Tocna derivacija: ",
-# each erased first and ended by a line end (either may be left out), and
-# nothing more. Sets `formula`, `sazeto` and `derivacija` (empty when left out).
+# The result behind "Gotovo! ..." in the output $1, written into a file as
+# plain lines: a line end, the formula and a line end, then the rows
+# "Sazeto: " and "Tocna derivacija: ", each ended by a line end (either may be
+# left out), and nothing more. Sets `formula`, `sazeto` and `derivacija`
+# (empty when left out).
 procitaj_formulu() {
   local raw ostatak
   raw=$(cat "$1"; echo x)
@@ -92,8 +93,8 @@ procitaj_formulu() {
   ostatak=${raw#*Gotovo! Najbolja nadena funkcija:}
   [ "$ostatak" != "$raw" ] || fail "$1: no 'Gotovo! Najbolja nadena funkcija:'"
   [[ "$ostatak" != *"Gotovo!"* ]] || fail "$1: the result is printed twice"
-  local re=$'^\e\\[[0-9;]*H([^\e\n ]+)\n(\e\\[2KSazeto: ([^\e\n]+)\n)?(\e\\[2KTocna derivacija: ([^\e\n]+)\n)?$'
-  [[ "$ostatak" =~ $re ]] || fail "$1: the result is not a cursor move, one formula, its two rows and their line ends: $(printf '%q' "$ostatak")"
+  local re=$'^\n([^\e\n ]+)\n(Sazeto: ([^\e\n]+)\n)?(Tocna derivacija: ([^\e\n]+)\n)?$'
+  [[ "$ostatak" =~ $re ]] || fail "$1: the result is not one formula, its two rows and their line ends: $(printf '%q' "$ostatak")"
   formula=${BASH_REMATCH[1]}
   sazeto=${BASH_REMATCH[3]}
   derivacija=${BASH_REMATCH[5]}

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "evolution/jedinka.h"
 #include "nagibar/stanje.h"
@@ -70,6 +73,69 @@ TEST_F(ProgramTest, AnInterruptBeforeAnyImprovementShowsAFreshIndividual) {
   EXPECT_TRUE(dir.postoji("ZaGnuplot"));
   EXPECT_EQ(dir.procitaj("ZaGnuplot"), "");
   EXPECT_EQ(brojRedaka("uzorak"), 100u);
+}
+
+std::vector<std::string> redci(const std::string& zapis) {
+  std::vector<std::string> r;
+  std::istringstream s(zapis);
+  for (std::string red; std::getline(s, red);) r.push_back(red);
+  return r;
+}
+
+// Output into a file, TERM=dumb, or a window too small: no escape byte, the
+// title, a line for each run's start and one for each improvement of that
+// run, then the result block; the same files and status as on a screen. A
+// window too small says so first.
+TEST_F(ProgramTest, PlainLinesGiveTheTitleTheRunsTheImprovementsAndTheResult) {
+  struct Slucaj {
+    const char* opis;
+    OpisKonzole opis_;
+    bool premalen;
+  } slucajevi[] = {{"not a terminal", {false, 0, 0}, false}, {"60x12", {true, 12, 60}, true}};
+  const std::regex poboljsanje(
+      "Pokretanje: ([1-8]) / 8  Kazna: [0-9]+\\.[0-9]{5}  Prosjecno odstupanje: [0-9]+\\.[0-9]{5}  "
+      "Prosjecno relativno odstupanje: [0-9]+\\.[0-9]{5}%  Trajanje izvodenja: [0-9]+\\.[0-9]s / 40");
+  for (const Slucaj& s : slucajevi) {
+    SCOPED_TRACE(s.opis);
+    TearDown();
+    SetUp();
+    konzola.zapis.clear();
+    konzola.opisKonzole = s.opis_;
+    lazniSat.korakPoCitanju = 0.01 * TIKOVA_U_SEKUNDI;
+    ASSERT_EQ(Pokreni(), 0);
+    EXPECT_EQ(konzola.zapis.find('\x1b'), std::string::npos);
+    std::vector<std::string> r = redci(konzola.zapis);
+    std::size_t i = 0;
+    if (s.premalen) {
+      ASSERT_GT(r.size(), i);
+      EXPECT_EQ(r[i++],
+                "Prozor terminala je premalen za prikaz (treba barem 63 x 18 znakova): ispis ide "
+                "redak po redak.");
+    }
+    for (const char* naslov : {"Nagibar funkcija", "Trazi formulu derivacije zadane funkcije",
+                               "genetskim programiranjem nad stablima izraza"}) {
+      ASSERT_GT(r.size(), i);
+      EXPECT_EQ(r[i++], naslov);
+    }
+    std::size_t poboljsanja = 0;
+    for (int run = 1; run <= 8; ++run) {
+      ASSERT_GT(r.size(), i);
+      EXPECT_EQ(r[i++], "Pokretanje: " + std::to_string(run) +
+                            " / 8  Trazim... (za prijevremeni prekid pritisnite Ctrl+C)");
+      std::smatch m;
+      for (; i < r.size() && std::regex_match(r[i], m, poboljsanje); ++i, ++poboljsanja)
+        EXPECT_EQ(m[1], std::to_string(run)) << r[i];
+    }
+    EXPECT_EQ(poboljsanja, MeduRezultati.size());
+    ASSERT_GE(MeduRezultati.size(), 1u);
+    ASSERT_EQ(r.size(), i + 4) << konzola.zapis;
+    EXPECT_EQ(r[i], "Gotovo! Najbolja nadena funkcija:");
+    EXPECT_EQ(r[i + 1], MeduRezultati.back()->ToStr());
+    EXPECT_EQ(r[i + 2].rfind("Sazeto: ", 0), 0u) << r[i + 2];
+    EXPECT_EQ(r[i + 3].rfind("Tocna derivacija: exp(x) (najvece odstupanje: ", 0), 0u) << r[i + 3];
+    EXPECT_EQ(brojRedaka("ZaGnuplot"), 3 * MeduRezultati.size());
+    EXPECT_EQ(brojRedaka("uzorak"), 100u);
+  }
 }
 
 }  // namespace

@@ -70,11 +70,14 @@ class PrekidNaCitanju final : public Sat {
   long ostalo;
 };
 
-// Collects every byte written to the screen.
+// Collects every byte written to the screen; by default it passes for a
+// screen of unknown size.
 class HvatacKonzole final : public Konzola {
  public:
   void pisi(std::string_view tekst) override { zapis.append(tekst); }
+  OpisKonzole opis() const override { return opisKonzole; }
   std::string zapis;
+  OpisKonzole opisKonzole;
 };
 
 // Writes the screen to standard error, where death tests can match it.
