@@ -22,6 +22,7 @@ namespace {
 // Column of the title lines.
 constexpr int STUPAC_NASLOVA = 20;
 
+// The title screen: each line with its row, at column STUPAC_NASLOVA.
 struct RedakNaslova {
   int redak;
   std::string_view tekst;
@@ -32,6 +33,7 @@ constexpr RedakNaslova NASLOV[] = {
     {4, "genetskim programiranjem nad stablima izraza"},
 };
 
+// The last column the title reaches.
 constexpr int sirinaNaslova() {
   std::size_t n = 0;
   for (const RedakNaslova& r : NASLOV) n = std::max(n, r.tekst.size());
@@ -56,9 +58,10 @@ void Init() {
   postaviPrekid(prekid);
   napuniTabliceVrsta();
   if (odrediNacinIspisa(REDAKA_ZASLONA, STUPACA_ZASLONA) == NacinIspisa::PREMALEN)
-    ispisi("Prozor terminala je premalen za prikaz (treba barem %d x %d znakova): "
-           "ispis ide redak po redak.\n",
-           STUPACA_ZASLONA, REDAKA_ZASLONA);
+    ispisi(
+        "Prozor terminala je premalen za prikaz (treba barem %d x %d znakova): "
+        "ispis ide redak po redak.\n",
+        STUPACA_ZASLONA, REDAKA_ZASLONA);
   // In plain lines a message about the input follows on a line of its own; on
   // the screen, right behind the last title line.
   if (uRedcima()) {

@@ -61,10 +61,11 @@ void Ispisi(const Jedinka* jedinka) {
 void IspisiPoboljsanje(const Jedinka* jedinka) {
   if (!uRedcima()) return Ispisi(jedinka);
   Odstupanja o = odstupanja(jedinka);
-  ispisi("Pokretanje: %d / %d  Kazna: %.5lf  Prosjecno odstupanje: %.5lf  "
-         "Prosjecno relativno odstupanje: %.5lf%%  Trajanje izvodenja: %.1lfs / %.lf\n",
-         pokretanje + 1, PRIKAZANO_POKRETANJA, jedinka->dobrota, o.prosjecno, o.relativno,
-         ProsloVrijeme(PocetnoVrijeme) * 60, PRIKAZANO_TRAJANJE);
+  ispisi(
+      "Pokretanje: %d / %d  Kazna: %.5lf  Prosjecno odstupanje: %.5lf  "
+      "Prosjecno relativno odstupanje: %.5lf%%  Trajanje izvodenja: %.1lfs / %.lf\n",
+      pokretanje + 1, PRIKAZANO_POKRETANJA, jedinka->dobrota, o.prosjecno, o.relativno,
+      ProsloVrijeme(PocetnoVrijeme) * 60, PRIKAZANO_TRAJANJE);
 }
 
 void IspisiPokretanje() {

@@ -33,7 +33,6 @@ echo "the search ended after $trajanje s with status $status"
   fail "eight runs without an exact fit took only $trajanje s, less than eight stagnation limits"
 
 # The output is a file: plain lines, each starting with its run.
-! grep -q $'\e' "$w.out" || fail "an escape byte in the output"
 mapfile -t runovi < <(grep -aoE "^Pokretanje: [0-9]+ / 8" "$w.out" | cut -d' ' -f2)
 [ "${#runovi[@]}" -gt 0 ] || fail "no line 'Pokretanje:' was written"
 prije=1
@@ -49,26 +48,7 @@ najvise=$(grep -aoE "Trajanje izvodenja: [0-9.]+s / 40$" "$w.out" | cut -d' ' -f
 [ -n "$najvise" ] || fail "no improvement with its 'Trajanje izvodenja:' was written"
 awk -v s="$najvise" 'BEGIN { exit !(s <= 39.6) }' || fail "a run was shown at $najvise s, beyond its 39.6 s"
 
-# Line by line: the title, then runs 1 to 8 each followed by its
-# improvements, then the four lines of the result. The fitness of the
-# improvements, in order, is that of the entries of ZaGnuplot.
-grep -o 'dobrota = [0-9.]*' "$w/ZaGnuplot" | cut -d' ' -f3 >"$dir/dobrote"
-awk -v naslov="Nagibar funkcija|Trazi formulu derivacije zadane funkcije|genetskim programiranjem nad stablima izraza" '
-  function los(s) { print "line " FNR ": " s ": " $0; bad = 1; exit }
-  FILENAME != ARGV[2] { d[++nd] = $1; next }
-  FNR <= 3 { split(naslov, t, "|"); if ($0 != t[FNR]) los("not the title"); next }
-  kraj { if (++kraj > 4) los("after the result"); next }
-  $0 == "Gotovo! Najbolja nadena funkcija:" { kraj = 1; next }
-  $0 == "Pokretanje: " run + 1 " / 8  Trazim... (za prijevremeni prekid pritisnite Ctrl+C)" { run++; next }
-  match($0, /^Pokretanje: [1-8] \/ 8  Kazna: [0-9]+\.[0-9][0-9][0-9][0-9][0-9]  Prosjecno odstupanje: [0-9]+\.[0-9][0-9][0-9][0-9][0-9]  Prosjecno relativno odstupanje: [0-9]+\.[0-9][0-9][0-9][0-9][0-9]%  Trajanje izvodenja: [0-9]+\.[0-9]s \/ 40$/) {
-    if ($2 != run) los("an improvement outside its run")
-    if (++np > nd || $6 - d[np] > 1e-5 || d[np] - $6 > 1e-5) los("not the fitness of entry " np " of ZaGnuplot")
-    next
-  }
-  { los("not a line of the plain output") }
-  END { if (!bad && (run != 8 || np != nd || kraj != 4)) { print run " runs, " np " of " nd " improvements, result lines " kraj; bad = 1 }; exit bad }
-' "$dir/dobrote" "$w.out" || fail "the plain lines are not the title, the runs, their improvements and the result"
-
+provjeri_obicne_redke "$w.out" "" "$w"
 procitaj_formulu "$w.out"
 [ -n "$sazeto" ] || fail "no simplified form of '$formula'"
 # abs(x-1.5) differentiates to a quotient over abs, which no search result

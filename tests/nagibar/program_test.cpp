@@ -75,6 +75,42 @@ TEST_F(ProgramTest, AnInterruptBeforeAnyImprovementShowsAFreshIndividual) {
   EXPECT_EQ(brojRedaka("uzorak"), 100u);
 }
 
+// The title: drawn at column 20 of rows 1, 3 and 4 of a cleared screen, the
+// cursor left behind the last line for a message about the input; in plain
+// lines three lines, after the notice when the window is too small.
+TEST_F(ProgramTest, InitDrawsTheTitleOrWritesItsLines) {
+  const std::string linije =
+      "Nagibar funkcija\n"
+      "Trazi formulu derivacije zadane funkcije\n"
+      "genetskim programiranjem nad stablima izraza\n";
+  struct Slucaj {
+    const char* opis;
+    OpisKonzole konzola;
+    std::string zapis;
+  } slucajevi[] = {
+      {"80x25",
+       {true, 25, 80},
+       "\x1b[2J\x1b[1;1H\x1b[1;20HNagibar funkcija\x1b[3;20HTrazi formulu derivacije zadane "
+       "funkcije\x1b[4;20Hgenetskim programiranjem nad stablima izraza"},
+      {"63x18", {true, 18, 63}, ""},
+      {"not a terminal", {false, 0, 0}, linije},
+      {"62x18",
+       {true, 18, 62},
+       "Prozor terminala je premalen za prikaz (treba barem 63 x 18 znakova): ispis ide redak po "
+       "redak.\n" +
+           linije},
+  };
+  slucajevi[1].zapis = slucajevi[0].zapis;
+  for (const Slucaj& s : slucajevi) {
+    sviOperatori.clear();
+    konstante.clear();
+    konzola.zapis.clear();
+    konzola.opisKonzole = s.konzola;
+    Init();
+    EXPECT_EQ(konzola.zapis, s.zapis) << s.opis;
+  }
+}
+
 std::vector<std::string> redci(const std::string& zapis) {
   std::vector<std::string> r;
   std::istringstream s(zapis);
@@ -94,7 +130,8 @@ TEST_F(ProgramTest, PlainLinesGiveTheTitleTheRunsTheImprovementsAndTheResult) {
   } slucajevi[] = {{"not a terminal", {false, 0, 0}, false}, {"60x12", {true, 12, 60}, true}};
   const std::regex poboljsanje(
       "Pokretanje: ([1-8]) / 8  Kazna: [0-9]+\\.[0-9]{5}  Prosjecno odstupanje: [0-9]+\\.[0-9]{5}  "
-      "Prosjecno relativno odstupanje: [0-9]+\\.[0-9]{5}%  Trajanje izvodenja: [0-9]+\\.[0-9]s / 40");
+      "Prosjecno relativno odstupanje: [0-9]+\\.[0-9]{5}%  "
+      "Trajanje izvodenja: [0-9]+\\.[0-9]s / 40");
   for (const Slucaj& s : slucajevi) {
     SCOPED_TRACE(s.opis);
     TearDown();
