@@ -102,9 +102,10 @@ procitaj_formulu() {
 
 # The output $1 as plain lines: no escape byte; the line $2 first, when given;
 # the title's three lines; runs 1 to 8, each its start line followed by the
-# lines of its improvements; then the sentence of the result and three lines
-# more (the formula, "Sazeto: ", "Tocna derivacija: "). The improvements are
-# the entries of ZaGnuplot in directory $3, with their fitness, in order.
+# lines of its improvements; then the sentence of the result, the formula and
+# the rows below it, each a label and its text ("Sazeto: " and "Tocna
+# derivacija: " among them). The improvements are the entries of ZaGnuplot
+# in directory $3, with their fitness, in order.
 provjeri_obicne_redke() {
   ! grep -q $'\e' "$1" || fail "$1: an escape byte in the output"
   { grep -o 'dobrota = [0-9.]*' "$3/ZaGnuplot" || true; } | cut -d' ' -f3 >"$dir/dobrote"
@@ -113,7 +114,8 @@ provjeri_obicne_redke() {
     FILENAME != ARGV[2] { d[++nd] = $1; next }
     FNR == 1 && prvi != "" { if ($0 != prvi) los("not \"" prvi "\""); pomak = 1; next }
     FNR - pomak <= 3 { split(naslov, t, "|"); if ($0 != t[FNR - pomak]) los("not the title"); next }
-    kraj { if (++kraj > 4) los("after the result"); next }
+    kraj == 1 { if ($0 !~ /^[^ ]+$/) los("not a formula"); kraj++; next }
+    kraj { if ($0 !~ /^[A-Z][a-z ]*: [^ ]/) los("not a row below the result"); if ($0 ~ /^Sazeto: /) ns++; if ($0 ~ /^Tocna derivacija: /) nt++; next }
     $0 == "Gotovo! Najbolja nadena funkcija:" { kraj = 1; next }
     $0 == "Pokretanje: " run + 1 " / 8  Trazim... (za prijevremeni prekid pritisnite Ctrl+C)" { run++; next }
     match($0, /^Pokretanje: [1-8] \/ 8  Kazna: [0-9]+\.[0-9][0-9][0-9][0-9][0-9]  Prosjecno odstupanje: [0-9]+\.[0-9][0-9][0-9][0-9][0-9]  Prosjecno relativno odstupanje: [0-9]+\.[0-9][0-9][0-9][0-9][0-9]%  Trajanje izvodenja: [0-9]+\.[0-9]s \/ 40$/) {
@@ -122,7 +124,7 @@ provjeri_obicne_redke() {
       next
     }
     { los("not a line of the plain output") }
-    END { if (!bad && (run != 8 || np != nd || kraj != 4)) { print run " runs, " np " of " nd " improvements, " kraj " result lines"; bad = 1 }; exit bad }
+    END { if (!bad && (run != 8 || np != nd || ns != 1 || nt != 1)) { print run " runs, " np " of " nd " improvements, " ns " Sazeto and " nt " Tocna derivacija rows"; bad = 1 }; exit bad }
   ' "$dir/dobrote" "$1" || fail "$1: not the title, the runs with their improvements and the result, as plain lines"
 }
 
