@@ -4,9 +4,9 @@
 
 #include "evolution/krizanje.h"
 #include "evolution/populacija.h"
-#include "nagibar/program.h"
 #include "nagibar/stanje.h"
 #include "platform/generator.h"
+#include "platform/prekid.h"
 #include "platform/sat.h"
 #include "report/ispis.h"
 
@@ -42,12 +42,14 @@ Jedinka* Korak(Populacija& populacija) {
 
 void Evolucija(Jedinka*& najbolja) {
   Populacija populacija;
+  // A population cut short by an interrupt is never ranked or bred from.
+  if (prekidZatrazen) return;
   PocetnoVrijeme = sat();
   double vrijemePoboljsanja = sat();
   double vrijemeIspisa = sat();
   if (najbolja->dobrota < CILJ) return;
   for (;;) {
-    ProvjeriPrekid();
+    if (prekidZatrazen) return;
     if (!(ProsloVrijeme(vrijemePoboljsanja) < MAKS_STAGNACIJA)) return;
     if (!(ProsloVrijeme(PocetnoVrijeme) < MAKS_TRAJANJE)) return;
 
@@ -55,7 +57,7 @@ void Evolucija(Jedinka*& najbolja) {
     if (b->dobrota / najbolja->dobrota < OMJER_POBOLJSANJA) {
       delete najbolja;
       najbolja = new Jedinka(b);
-      Ispisi(najbolja);
+      IspisiPoboljsanje(najbolja);
       MeduRezultati.push_back(new Jedinka(b));
       if (najbolja->dobrota < CILJ) return;
       vrijemePoboljsanja = sat();

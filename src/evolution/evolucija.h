@@ -9,5 +9,6 @@ class Populacija;
 Jedinka* Korak(Populacija& populacija);
 
 // One timed run of the search; `najbolja` is the overall best, which the run
-// may replace (the caller then owns the new one).
+// may replace (the caller then owns the new one). A recorded interrupt ends
+// the run between two steps, or right after the population is built.
 void Evolucija(Jedinka*& najbolja);

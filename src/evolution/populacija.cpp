@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "nagibar/program.h"
 #include "platform/generator.h"
+#include "platform/prekid.h"
 
 namespace {
 
@@ -28,10 +28,7 @@ bool cmpJedPtrPtr::operator()(Jedinka* const* p, Jedinka* const* q) const {
 
 Populacija::Populacija() {
   jedinke.reserve(VELICINA_POPULACIJE);
-  for (int i = 0; i < VELICINA_POPULACIJE; ++i) {
-    ProvjeriPrekid();
-    jedinke.push_back(new Jedinka());
-  }
+  for (int i = 0; i < VELICINA_POPULACIJE && !prekidZatrazen; ++i) jedinke.push_back(new Jedinka());
 }
 
 Populacija::~Populacija() {

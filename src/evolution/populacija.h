@@ -20,7 +20,8 @@ struct cmpJedPtrPtr {
 // The 70 owned members of one run.
 class Populacija {
  public:
-  // 70 random members, each scored.
+  // 70 random members, each scored; an interrupt stops the building after the
+  // member under way, leaving fewer.
   Populacija();
   ~Populacija();
   Populacija(const Populacija&) = delete;

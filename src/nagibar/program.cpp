@@ -1,8 +1,10 @@
 #include "nagibar/program.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
@@ -11,6 +13,7 @@
 #include "platform/generator.h"
 #include "platform/konzola.h"
 #include "platform/prekid.h"
+#include "report/ispis.h"
 #include "report/izlaz.h"
 #include "tree/vrsta_cvora.h"
 
@@ -19,15 +22,34 @@ namespace {
 // Column of the title lines.
 constexpr int STUPAC_NASLOVA = 20;
 
+// The title screen: each line with its row, at column STUPAC_NASLOVA.
+struct RedakNaslova {
+  int redak;
+  std::string_view tekst;
+};
+constexpr RedakNaslova NASLOV[] = {
+    {1, "Nagibar funkcija"},
+    {3, "Trazi formulu derivacije zadane funkcije"},
+    {4, "genetskim programiranjem nad stablima izraza"},
+};
+
+// The last column the title reaches.
+constexpr int sirinaNaslova() {
+  std::size_t n = 0;
+  for (const RedakNaslova& r : NASLOV) n = std::max(n, r.tekst.size());
+  return STUPAC_NASLOVA - 1 + static_cast<int>(n);
+}
+
+// The screen holds every row down to the result's formula on row 18, and
+// every column of the title and the progress rows.
+constexpr int REDAKA_ZASLONA = 18;
+constexpr int STUPACA_ZASLONA = std::max(sirinaNaslova(), STUPACA_NAPRETKA);
+
 // Set once operatori and uzorak are complete: from then on an interrupt has
 // something to show. Before, the handler ends the program itself, so that a
 // Ctrl+C also ends an open or a read that waits for its data (a pipe nobody
 // writes).
 volatile std::sig_atomic_t ulazProcitan = 0;
-// Set once the final output has begun: an interrupt then changes nothing.
-bool izlazZapocet = false;
-// The overall best; kept, like MeduRezultati, until the program ends.
-Jedinka* najbolja = nullptr;
 
 }  // namespace
 
@@ -35,13 +57,25 @@ void Init() {
   posijaj(static_cast<unsigned int>(std::time(nullptr)));
   postaviPrekid(prekid);
   napuniTabliceVrsta();
+  if (odrediNacinIspisa(REDAKA_ZASLONA, STUPACA_ZASLONA) == NacinIspisa::PREMALEN)
+    ispisi(
+        "Prozor terminala je premalen za prikaz (treba barem %d x %d znakova): "
+        "ispis ide redak po redak.\n",
+        STUPACA_ZASLONA, REDAKA_ZASLONA);
+  // In plain lines a message about the input follows on a line of its own; on
+  // the screen, right behind the last title line.
+  if (uRedcima()) {
+    for (const RedakNaslova& r : NASLOV) {
+      ispisiTekst(r.tekst);
+      ispisiTekst("\n");
+    }
+    return;
+  }
   clrscr();
-  gotoxy(STUPAC_NASLOVA, 1);
-  ispisiTekst("Nagibar funkcija");
-  gotoxy(STUPAC_NASLOVA, 3);
-  ispisiTekst("Trazi formulu derivacije zadane funkcije");
-  gotoxy(STUPAC_NASLOVA, 4);
-  ispisiTekst("genetskim programiranjem nad stablima izraza");
+  for (const RedakNaslova& r : NASLOV) {
+    gotoxy(STUPAC_NASLOVA, r.redak);
+    ispisiTekst(r.tekst);
+  }
 }
 
 // Nothing is written before the input is read, so _Exit, which is
@@ -51,27 +85,25 @@ void prekid(int) {
   prekidZatrazen = 1;
 }
 
-void ProvjeriPrekid() {
-  // The handler sets the flag only once the input is read; before, it ends
-  // the program itself.
-  if (!prekidZatrazen || izlazZapocet) return;
-  izlazZapocet = true;
-  Jedinka* j = MeduRezultati.empty() ? new Jedinka() : MeduRezultati.back();
-  Izlaz(j);
-  std::exit(1);
-}
-
 int Pokreni() {
   Init();
   Ulaz();
   ulazProcitan = 1;
-  najbolja = new Jedinka();
-  for (pokretanje = 0; pokretanje < BROJ_POKRETANJA; ++pokretanje) {
-    ProvjeriPrekid();
+  Jedinka* najbolja = new Jedinka();
+  for (pokretanje = 0; pokretanje < BROJ_POKRETANJA && !prekidZatrazen; ++pokretanje) {
+    IspisiPokretanje();
     Evolucija(najbolja);
   }
-  ProvjeriPrekid();
-  izlazZapocet = true;
-  Izlaz(najbolja);
-  return 0;
+  // Read once: an interrupt that comes later, during the output, changes nothing.
+  int status = prekidZatrazen ? 1 : 0;
+  if (status == 0) {
+    Izlaz(najbolja);
+  } else {
+    // The latest improvement, or a fresh individual when none was kept.
+    Jedinka* svjeza = MeduRezultati.empty() ? new Jedinka() : nullptr;
+    Izlaz(svjeza ? svjeza : MeduRezultati.back());
+    delete svjeza;
+  }
+  delete najbolja;
+  return status;
 }

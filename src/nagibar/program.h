@@ -9,13 +9,10 @@ void Init();
 
 // The SIGINT handler: before the input is read it ends the program at once
 // with status 1, writing nothing; afterwards it only records the interrupt,
-// which the program acts on at the next point where its data are complete.
+// which ends the search between two steps.
 void prekid(int);
 
-// Acts on a recorded interrupt: during the search it writes the latest
-// improvement (or a fresh random individual) as the result, and the status
-// is 1.
-void ProvjeriPrekid();
-
-// The whole program: input, eight runs, output. Returns the exit status.
+// The whole program: input, eight runs, output. Returns the exit status: 0,
+// or 1 after an interrupt, whose output is the latest improvement (or a
+// fresh random individual when none was kept).
 int Pokreni();

@@ -1,10 +1,13 @@
 #include "platform/konzola.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -25,10 +28,25 @@ class Terminal final : public Konzola {
       ostalo -= static_cast<size_t>(n);
     }
   }
+
+  // As console tools do: positioning only on a terminal, and not on one that
+  // calls itself dumb.
+  OpisKonzole opis() const override {
+    OpisKonzole o;
+    const char* term = std::getenv("TERM");
+    o.zaslon = ::isatty(STDOUT_FILENO) == 1 && !(term && std::strcmp(term, "dumb") == 0);
+    winsize w{};
+    if (o.zaslon && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) == 0) {
+      o.redaka = w.ws_row;
+      o.stupaca = w.ws_col;
+    }
+    return o;
+  }
 };
 
 Terminal terminal;
 Konzola* trenutna = &terminal;
+NacinIspisa nacin = NacinIspisa::ZASLON;
 
 std::string vformatiraj(const char* format, va_list args) {
   va_list kopija;
@@ -64,9 +82,25 @@ void ispisi(const char* format, ...) {
 
 void ispisiTekst(std::string_view tekst) { trenutna->pisi(tekst); }
 
+NacinIspisa odrediNacinIspisa(int redaka, int stupaca) {
+  OpisKonzole o = trenutna->opis();
+  if (!o.zaslon) {
+    nacin = NacinIspisa::REDCI;
+  } else if ((o.redaka > 0 && o.redaka < redaka) || (o.stupaca > 0 && o.stupaca < stupaca)) {
+    // A size of 0 is unknown (a serial line, say): the screen is tried then.
+    nacin = NacinIspisa::PREMALEN;
+  } else {
+    nacin = NacinIspisa::ZASLON;
+  }
+  return nacin;
+}
+
+bool uRedcima() { return nacin != NacinIspisa::ZASLON; }
+
 Konzola* postaviKonzolu(Konzola* k) {
   Konzola* prije = trenutna;
   trenutna = k ? k : &terminal;
+  nacin = NacinIspisa::ZASLON;
   return prije == &terminal ? nullptr : prije;
 }
 

@@ -11,6 +11,22 @@ namespace {
 
 // Values start at this column, right behind the longest label.
 constexpr int STUPAC_VRIJEDNOSTI = 32;
+// Shown with the run's time and number: the run-time limit in seconds and the
+// number of runs.
+constexpr double PRIKAZANO_TRAJANJE = 39.6;
+constexpr int PRIKAZANO_POKRETANJA = 8;
+constexpr const char* TRAZIM = "Trazim... (za prijevremeni prekid pritisnite Ctrl+C)";
+
+struct Odstupanja {
+  double prosjecno;
+  double relativno;
+};
+
+// The average deviation over the sample and its share of the sample's range.
+Odstupanja odstupanja(const Jedinka* jedinka) {
+  double prosjecno = std::sqrt(jedinka->dobrota / static_cast<double>(uzorak.size()));
+  return {prosjecno, prosjecno / Amplituda * 100};
+}
 
 void redak(int red, const char* oznaka) {
   gotoxy(1, red);
@@ -26,18 +42,32 @@ double ProsloVrijeme(double t0) {
 }
 
 void Ispisi(const Jedinka* jedinka) {
+  if (uRedcima()) return;
   gotoxy(1, 10);
-  ispisiTekst("Trazim... (za prijevremeni prekid pritisnite Ctrl+C)");
-  double prosjecno = std::sqrt(jedinka->dobrota / static_cast<double>(uzorak.size()));
-  double relativno = prosjecno / Amplituda * 100;
+  ispisiTekst(TRAZIM);
+  Odstupanja o = odstupanja(jedinka);
   redak(11, "Kazna:");
   ispisi("%15.5lf", jedinka->dobrota);
   redak(12, "Prosjecno odstupanje:");
-  ispisi("%15.5lf", prosjecno);
+  ispisi("%15.5lf", o.prosjecno);
   redak(13, "Prosjecno relativno odstupanje:");
-  ispisi("%15.5lf%%", relativno);
+  ispisi("%15.5lf%%", o.relativno);
   redak(14, "Trajanje izvodenja:");
-  ispisi("%15.lfs / %.lf", ProsloVrijeme(PocetnoVrijeme) * 60, 39.6);
+  ispisi("%15.lfs / %.lf", ProsloVrijeme(PocetnoVrijeme) * 60, PRIKAZANO_TRAJANJE);
   redak(15, "Pokretanje:");
-  ispisi("%15d  / %d", pokretanje + 1, 8);
+  ispisi("%15d  / %d", pokretanje + 1, PRIKAZANO_POKRETANJA);
+}
+
+void IspisiPoboljsanje(const Jedinka* jedinka) {
+  if (!uRedcima()) return Ispisi(jedinka);
+  Odstupanja o = odstupanja(jedinka);
+  ispisi(
+      "Pokretanje: %d / %d  Kazna: %.5lf  Prosjecno odstupanje: %.5lf  "
+      "Prosjecno relativno odstupanje: %.5lf%%  Trajanje izvodenja: %.1lfs / %.lf\n",
+      pokretanje + 1, PRIKAZANO_POKRETANJA, jedinka->dobrota, o.prosjecno, o.relativno,
+      ProsloVrijeme(PocetnoVrijeme) * 60, PRIKAZANO_TRAJANJE);
+}
+
+void IspisiPokretanje() {
+  if (uRedcima()) ispisi("Pokretanje: %d / %d  %s\n", pokretanje + 1, PRIKAZANO_POKRETANJA, TRAZIM);
 }

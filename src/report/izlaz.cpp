@@ -45,10 +45,10 @@ void zapisiUzorak() {
   zatvori(f, "uzorak.novi", "uzorak");
 }
 
-// A line of its own below the formula, erased first: the formula may have
-// wrapped over rows that hold older text.
+// A line of its own below the formula, erased first on a screen: the formula
+// may have wrapped over rows that hold older text.
 void redakIspod(const std::string& tekst) {
-  obrisiRedak();
+  if (!uRedcima()) obrisiRedak();
   ispisiTekst(tekst);
   ispisiTekst("\n");
 }
@@ -65,9 +65,13 @@ void ispisiSazetak(const Jedinka* j) {
 }  // namespace
 
 void Izlaz(const Jedinka* j) {
-  gotoxy(1, 17);
-  ispisiTekst("Gotovo! Najbolja nadena funkcija:");
-  gotoxy(1, 18);
+  if (uRedcima()) {
+    ispisiTekst("Gotovo! Najbolja nadena funkcija:\n");
+  } else {
+    gotoxy(1, 17);
+    ispisiTekst("Gotovo! Najbolja nadena funkcija:");
+    gotoxy(1, 18);
+  }
   ispisiTekst(j->ToStr());
   ispisiTekst("\n");
   ispisiSazetak(j);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs nagibar in working directories with bad input: each must end at once
-# with status 1, show its one sentence right behind the title, then at most
-# the lines that say what to fix, and nothing else, and leave the directory
-# as it was (no ZaGnuplot, no uzorak).
+# Runs nagibar in working directories with bad input, its output into a file:
+# each must end at once with status 1, write the title's lines and its one
+# sentence on the line after them, then at most the lines that say what to
+# fix, and nothing else, and leave the directory as it was (no ZaGnuplot, no
+# uzorak).
 #
 # Usage: bad_input_test.sh <path-to-nagibar> <examples-dir>
 set -euo pipefail
@@ -42,7 +43,7 @@ slucajevi=(
   "empty ulaz|+ *||Datoteka ulaz nije potpuna!"
 )
 
-pocetak=""
+naslov=$'Nagibar funkcija\nTrazi formulu derivacije zadane funkcije\ngenetskim programiranjem nad stablima izraza\n'
 n=0
 for slucaj in "${slucajevi[@]}"; do
   IFS='|' read -r ime operatori ulaz poruka naputak <<<"$slucaj"
@@ -62,21 +63,11 @@ for slucaj in "${slucajevi[@]}"; do
   [ ! -s "$w.err" ] || fail "$ime: stderr is not empty: $(cat "$w.err")"
   [ "$(ls -A "$w")" = "$prije" ] || fail "$ime: the program wrote into the working directory: $(ls -A "$w")"
 
-  # The sentence ends the output, right behind the last title line.
+  # Plain lines, the output being a file: the title, then the sentence.
   raw=$(cat "$w.out"; echo x)
   raw=${raw%x}
-  zadnje=${raw##*$'\e['*[0-9]H}
-  [[ "$zadnje" == *"$poruka"$'\n' ]] ||
-    fail "$ime: the output does not end with '$poruka': $(printf '%q' "$zadnje")"
-  ispred=${zadnje%"$poruka"$'\n'}
-  [[ "$ispred" != *$'\n'* ]] || fail "$ime: more than the message behind the title: $(printf '%q' "$zadnje")"
-  # What stands before the sentence is the title's last line, the same in
-  # every case.
-  if [ -z "$pocetak" ]; then
-    pocetak=$ispred
-  else
-    [ "$ispred" = "$pocetak" ] || fail "$ime: the sentence follows '$ispred', not '$pocetak'"
-  fi
+  [ "$raw" = "$naslov$poruka"$'\n' ] ||
+    fail "$ime: the output is not the title's lines and '$poruka': $(printf '%q' "$raw")"
   ! grep -q -e "Trazim" -e "Gotovo" "$w.out" || fail "$ime: the program searched or printed a result"
   echo "ok: $ime"
 done

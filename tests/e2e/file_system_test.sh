@@ -129,10 +129,10 @@ input_case() {
   eval "$2"
   run
   expect_status 1
-  # The sentence follows the title directly, on its last row, and ends the screen.
+  # The sentence stands on the line after the title's three and ends the output.
   [ "$(grep -oF -- "$3" "$work/screen" | wc -l)" -eq 1 ] || fail "'$3' not shown once"
   [ "$(tail -c $((${#3} + 1)) "$work/screen")" = "$3" ] || fail "the screen does not end with '$3'"
-  [ "$(lines | wc -l)" -eq 3 ] || fail "more than the title and one sentence"
+  [ "$(lines | wc -l)" -eq 4 ] || fail "more than the title and one sentence"
   expect_no_line "Trazim"
   for f in ZaGnuplot uzorak ZaGnuplot.novi uzorak.novi; do
     [ -e "$work/$f" ] && fail "$f written"

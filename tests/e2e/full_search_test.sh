@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Runs nagibar to its normal end on a derivative that + - * / sin cos cannot
-# fit exactly, so that all eight runs go to their time limits: the progress
-# rows show runs 1 to 8 in order and never more than 40 s, the whole search
-# lasts at least eight stagnation limits (8 x 9.6 s), and it ends with
-# status 0 and the last improvement as the result.
+# Runs nagibar, its output into a file, to its normal end on a derivative
+# that + - * / sin cos cannot fit exactly, so that all eight runs go to their
+# time limits: the output holds no escape byte, only plain lines in order
+# (the title, each run's start followed by its improvements, one for each
+# entry of ZaGnuplot with its fitness, never beyond 39.6 s, then the result),
+# the whole search lasts at least eight stagnation limits (8 x 9.6 s), and it
+# ends with status 0 and the last improvement as the result.
 #
 # Usage: full_search_test.sh <path-to-nagibar> <examples-dir>
 set -euo pipefail
@@ -30,10 +32,9 @@ echo "the search ended after $trajanje s with status $status"
 [ "$trajanje" -ge "$NAJKRACE_SEKUNDI" ] ||
   fail "eight runs without an exact fit took only $trajanje s, less than eight stagnation limits"
 
-# The value of a progress row stands behind its label and one cursor move.
-e=$'\e'
-mapfile -t runovi < <(grep -aoE "Pokretanje:($e\[[0-9;]*H)? *[0-9]+  / 8" "$w.out" | grep -oE '[0-9]+  / 8$' | cut -d' ' -f1)
-[ "${#runovi[@]}" -gt 0 ] || fail "no progress row 'Pokretanje:' was drawn"
+# The output is a file: plain lines, each starting with its run.
+mapfile -t runovi < <(grep -aoE "^Pokretanje: [0-9]+ / 8" "$w.out" | cut -d' ' -f2)
+[ "${#runovi[@]}" -gt 0 ] || fail "no line 'Pokretanje:' was written"
 prije=1
 vidjeni=""
 for r in "${runovi[@]}"; do
@@ -43,10 +44,11 @@ for r in "${runovi[@]}"; do
 done
 [ "$(tr ' ' '\n' <<<"$vidjeni" | sort -u | tr -d '\n')" = "12345678" ] ||
   fail "not every run from 1 to 8 was shown: $(tr ' ' '\n' <<<"$vidjeni" | sort -u | tr '\n' ' ')"
-najvise=$(grep -aoE "Trajanje izvodenja:($e\[[0-9;]*H)? *[0-9]+s / 40" "$w.out" | grep -oE '[0-9]+s / 40$' | cut -d's' -f1 | sort -n | tail -n 1)
-[ -n "$najvise" ] || fail "no progress row 'Trajanje izvodenja:' was drawn"
-[ "$najvise" -le 40 ] || fail "a run was shown at $najvise s, beyond its 40 s"
+najvise=$(grep -aoE "Trajanje izvodenja: [0-9.]+s / 40$" "$w.out" | cut -d' ' -f3 | tr -d s | sort -n | tail -n 1)
+[ -n "$najvise" ] || fail "no improvement with its 'Trajanje izvodenja:' was written"
+awk -v s="$najvise" 'BEGIN { exit !(s <= 39.6) }' || fail "a run was shown at $najvise s, beyond its 39.6 s"
 
+provjeri_obicne_redke "$w.out" "" "$w"
 procitaj_formulu "$w.out"
 [ -n "$sazeto" ] || fail "no simplified form of '$formula'"
 # abs(x-1.5) differentiates to a quotient over abs, which no search result

@@ -106,8 +106,8 @@ for nacin in open read; do
   kill -INT "$pid"
   izmjeri_kraj "SIGINT while waiting in the $nacin of a pipe"
   [ "$nacin" = read ] && exec 3>&-
-  # Nothing after the title.
-  provjeri_kraj "$w" "genetskim programiranjem nad stablima izraza"
+  # Nothing after the title's last line.
+  provjeri_kraj "$w" $'genetskim programiranjem nad stablima izraza\n'
   echo "ok: SIGINT while waiting in the $nacin of a pipe: status 1 after $ms ms"
 done
 

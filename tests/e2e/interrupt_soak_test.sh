@@ -68,9 +68,10 @@ start() {
   pid=$!
 }
 
-# The formula on the screen: the text of row 18, up to the line end.
+# The formula in the output (plain lines, it being a file): the line after
+# the result's sentence.
 screen_formula() {
-  awk 'BEGIN { RS = "\033\\[18;1H" } END { sub(/\n.*/, ""); printf "%s", $0 }' "$work/screen"
+  awk 'p { printf "%s", $0; exit } $0 == "Gotovo! Najbolja nadena funkcija:" { p = 1 }' "$work/screen"
 }
 
 # Checks a "ZaGnuplot" text: whole entries numbered 1/k to k/k, fitness never
@@ -118,9 +119,9 @@ check_files() {
   case $result in bad* | entry* | fitness*) fail "ZaGnuplot: $result" ;; esac
   k=${result%% *}
   formula=${result#* }
-  grep -qF $'\033[18;1H' "$work/screen" || fail "nothing on row 18"
+  grep -qxF "Gotovo! Najbolja nadena funkcija:" "$work/screen" || fail "no result sentence"
   shown=$(screen_formula)
-  [ -n "$shown" ] || fail "no formula on row 18"
+  [ -n "$shown" ] || fail "no formula after the result sentence"
   if [ "$k" -gt 0 ]; then
     [ "${shown//^/**}" = "$formula" ] || fail "the screen shows '$shown', the last entry is '$formula'"
   fi

@@ -57,7 +57,7 @@ for pokusaj in 1 2 3; do
   w="$dir/trazi$pokusaj"
   pripremi "$w"
   pokreni "$w"
-  cekaj_tekst "$w.out" "Trazim" 300 3 || fail "no three draws of the progress rows within 30 s"
+  cekaj_tekst "$w.out" "Kazna:" 300 3 || fail "no three improvements written within 30 s"
   [ ! -e "$w/ZaGnuplot" ] || fail "ZaGnuplot was written before the end"
   t0=$(date +%s%N)
   kill -INT "$pid"

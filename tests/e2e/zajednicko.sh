@@ -2,8 +2,8 @@
 # program's path, a temporary directory removed on exit, the background
 # program's pid (killed on exit if still running), `fail`,
 # `pricekaj_novu_sekundu`, `pokreni`, `cekaj_kraj`, `pokreni_do_kraja`,
-# `zapisi_zagnuplot`, `procitaj_formulu`, `provjeri_zagnuplot` and
-# `provjeri_derivaciju`.
+# `zapisi_zagnuplot`, `procitaj_formulu`, `provjeri_obicne_redke`,
+# `provjeri_zagnuplot` and `provjeri_derivaciju`.
 program=$(realpath "$1")
 dir=$(mktemp -d)
 pid=""
@@ -81,10 +81,11 @@ zapisi_zagnuplot() {
   done >"$w/ZaGnuplot"
 }
 
-# The result behind "Gotovo! ..." in the raw output $1: a cursor move, the
-# formula and a line end, then the rows "Sazeto: " and "Tocna derivacija: ",
-# each erased first and ended by a line end (either may be left out), and
-# nothing more. Sets `formula`, `sazeto` and `derivacija` (empty when left out).
+# The result behind "Gotovo! ..." in the output $1, written into a file as
+# plain lines: a line end, the formula and a line end, then the rows
+# "Sazeto: " and "Tocna derivacija: ", each ended by a line end (either may be
+# left out), and nothing more. Sets `formula`, `sazeto` and `derivacija`
+# (empty when left out).
 procitaj_formulu() {
   local raw ostatak
   raw=$(cat "$1"; echo x)
@@ -92,11 +93,39 @@ procitaj_formulu() {
   ostatak=${raw#*Gotovo! Najbolja nadena funkcija:}
   [ "$ostatak" != "$raw" ] || fail "$1: no 'Gotovo! Najbolja nadena funkcija:'"
   [[ "$ostatak" != *"Gotovo!"* ]] || fail "$1: the result is printed twice"
-  local re=$'^\e\\[[0-9;]*H([^\e\n ]+)\n(\e\\[2KSazeto: ([^\e\n]+)\n)?(\e\\[2KTocna derivacija: ([^\e\n]+)\n)?$'
-  [[ "$ostatak" =~ $re ]] || fail "$1: the result is not a cursor move, one formula, its two rows and their line ends: $(printf '%q' "$ostatak")"
+  local re=$'^\n([^\e\n ]+)\n(Sazeto: ([^\e\n]+)\n)?(Tocna derivacija: ([^\e\n]+)\n)?$'
+  [[ "$ostatak" =~ $re ]] || fail "$1: the result is not one formula, its two rows and their line ends: $(printf '%q' "$ostatak")"
   formula=${BASH_REMATCH[1]}
   sazeto=${BASH_REMATCH[3]}
   derivacija=${BASH_REMATCH[5]}
+}
+
+# The output $1 as plain lines: no escape byte; the line $2 first, when given;
+# the title's three lines; runs 1 to 8, each its start line followed by the
+# lines of its improvements; then the sentence of the result, the formula and
+# the rows below it, each a label and its text ("Sazeto: " and "Tocna
+# derivacija: " among them). The improvements are the entries of ZaGnuplot
+# in directory $3, with their fitness, in order.
+provjeri_obicne_redke() {
+  ! grep -q $'\e' "$1" || fail "$1: an escape byte in the output"
+  { grep -o 'dobrota = [0-9.]*' "$3/ZaGnuplot" || true; } | cut -d' ' -f3 >"$dir/dobrote"
+  awk -v prvi="$2" -v naslov="Nagibar funkcija|Trazi formulu derivacije zadane funkcije|genetskim programiranjem nad stablima izraza" '
+    function los(s) { print "line " FNR ": " s ": " $0; bad = 1; exit }
+    FILENAME != ARGV[2] { d[++nd] = $1; next }
+    FNR == 1 && prvi != "" { if ($0 != prvi) los("not \"" prvi "\""); pomak = 1; next }
+    FNR - pomak <= 3 { split(naslov, t, "|"); if ($0 != t[FNR - pomak]) los("not the title"); next }
+    kraj == 1 { if ($0 !~ /^[^ ]+$/) los("not a formula"); kraj++; next }
+    kraj { if ($0 !~ /^[A-Z][a-z ]*: [^ ]/) los("not a row below the result"); if ($0 ~ /^Sazeto: /) ns++; if ($0 ~ /^Tocna derivacija: /) nt++; next }
+    $0 == "Gotovo! Najbolja nadena funkcija:" { kraj = 1; next }
+    $0 == "Pokretanje: " run + 1 " / 8  Trazim... (za prijevremeni prekid pritisnite Ctrl+C)" { run++; next }
+    match($0, /^Pokretanje: [1-8] \/ 8  Kazna: [0-9]+\.[0-9][0-9][0-9][0-9][0-9]  Prosjecno odstupanje: [0-9]+\.[0-9][0-9][0-9][0-9][0-9]  Prosjecno relativno odstupanje: [0-9]+\.[0-9][0-9][0-9][0-9][0-9]%  Trajanje izvodenja: [0-9]+\.[0-9]s \/ 40$/) {
+      if ($2 != run) los("an improvement outside its run")
+      if (++np > nd || $6 - d[np] > 1e-5 || d[np] - $6 > 1e-5) los("not the fitness of entry " np " of ZaGnuplot")
+      next
+    }
+    { los("not a line of the plain output") }
+    END { if (!bad && (run != 8 || np != nd || ns != 1 || nt != 1)) { print run " runs, " np " of " nd " improvements, " ns " Sazeto and " nt " Tocna derivacija rows"; bad = 1 }; exit bad }
+  ' "$dir/dobrote" "$1" || fail "$1: not the title, the runs with their improvements and the result, as plain lines"
 }
 
 # ZaGnuplot in $1: for each of k entries a plot line, a pause line with the

@@ -7,11 +7,14 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "evolution/jedinka.h"
 #include "evolution/pamcenje_dobrota.h"
 #include "evolution/populacija.h"
 #include "nagibar/stanje.h"
+#include "platform/prekid.h"
 #include "podrska/podrska.h"
 
 namespace {
@@ -123,6 +126,66 @@ TEST_F(EvolucijaTest, RatioOfExactlyPointNineNineIsNoImprovement) {
   ASSERT_EQ(MeduRezultati.size(), 1u);
   EXPECT_EQ(najbolja->dobrota, 1e4);
   EXPECT_EQ(MeduRezultati[0]->dobrota, 1e4);
+}
+
+// The interrupt comes during the population's building: the run ends before
+// it reads its clock, draws anything or keeps anything.
+TEST_F(EvolucijaTest, AnInterruptWhileThePopulationIsBuiltEndsTheRunAtOnce) {
+  bezPoboljsanja();
+  Jedinka* prije = najbolja;
+  PrekidNaVucenju prekid(generator, 5);
+  postaviGenerator(&prekid);
+  Evolucija(najbolja);
+  postaviGenerator(&generator);
+  EXPECT_EQ(prekidZatrazen, 1);
+  EXPECT_EQ(najbolja, prije);
+  EXPECT_EQ(lazniSat.brojCitanja, 0);
+  EXPECT_TRUE(MeduRezultati.empty());
+  EXPECT_TRUE(konzola.zapis.empty());
+}
+
+// The interrupt comes at a clock reading during the search: the step under
+// way is completed and no other is begun, so the improvements kept are those
+// an uninterrupted run keeps first, and the overall best is the latest.
+TEST_F(EvolucijaTest, AnInterruptDuringTheSearchEndsTheRunAfterTheStepUnderWay) {
+  omoguci({"+", "*"});
+  postaviUzorak({0.1, 0.3, 0.5, 0.7, 0.9}, [](double v) { return 3 * v * v + 1; });
+  auto iznova = [this] {
+    generator.stanje = 12345;
+    konstante.erase(konstante.begin() + 1, konstante.end());
+    for (Jedinka* j : MeduRezultati) delete j;
+    MeduRezultati.clear();
+    delete najbolja;
+    najbolja = new Jedinka(k("50.000000"));
+    lazniSat.vrijeme = 0;
+    lazniSat.brojCitanja = 0;
+    lazniSat.korakPoCitanju = 0.001 * SEKUNDA;
+    prekidZatrazen = 0;
+  };
+  iznova();
+  Evolucija(najbolja);
+  std::vector<std::string> sva;
+  for (Jedinka* j : MeduRezultati) sva.push_back(j->ToStr());
+  const long citanjaCijelog = lazniSat.brojCitanja;
+  ASSERT_GE(sva.size(), 3u);
+
+  for (long n : {4L, 5L, 6L, 50L, 51L, 52L, 53L, citanjaCijelog / 2, citanjaCijelog - 2}) {
+    iznova();
+    const std::string pocetna = najbolja->ToStr();
+    PrekidNaCitanju prekid(lazniSat, n);
+    postaviSat(&prekid);
+    Evolucija(najbolja);
+    postaviSat(&lazniSat);
+    EXPECT_EQ(prekidZatrazen, 1) << n;
+    // The rest of one step: the second test at the loop head, a redraw with
+    // its reading, and the reading after an improvement.
+    EXPECT_LE(lazniSat.brojCitanja, n + 3) << n;
+    ASSERT_LE(MeduRezultati.size(), sva.size()) << n;
+    for (std::size_t i = 0; i < MeduRezultati.size(); ++i)
+      EXPECT_EQ(MeduRezultati[i]->ToStr(), sva[i]) << n;
+    EXPECT_EQ(najbolja->ToStr(), MeduRezultati.empty() ? pocetna : MeduRezultati.back()->ToStr())
+        << n;
+  }
 }
 
 class KorakTest : public NagibarTest {

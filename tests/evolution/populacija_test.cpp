@@ -5,8 +5,11 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "nagibar/stanje.h"
+#include "platform/prekid.h"
 #include "podrska/podrska.h"
 
 namespace {
@@ -29,6 +32,55 @@ TEST_F(Populacije, NewPopulationHasSeventyDistinctScoredMembers) {
     ASSERT_NE(j->korijen, nullptr);
     Jedinka ponovo(new Cvor(j->korijen));
     EXPECT_EQ(j->dobrota, ponovo.dobrota);
+  }
+}
+
+// An interrupt stops the building once the member under way is complete:
+// the members made are those an uninterrupted build begins with, and the
+// destructor frees them (ASan).
+TEST_F(Populacije, AnInterruptStopsTheBuildingAfterTheMemberUnderWay) {
+  prekidZatrazen = 1;
+  {
+    Populacija p;
+    EXPECT_TRUE(p.jedinke.empty());
+    EXPECT_EQ(generator.brojVucenja, 0);
+  }
+  // The same draws and constants again for each build.
+  auto iznova = [this] {
+    generator.stanje = 12345;
+    generator.brojVucenja = 0;
+    konstante.erase(konstante.begin() + 1, konstante.end());
+    prekidZatrazen = 0;
+  };
+  // The texts of an uninterrupted build, and the draws made once each of its
+  // members is complete.
+  iznova();
+  std::vector<std::string> tekstovi;
+  {
+    Populacija cijela;
+    for (Jedinka* j : cijela.jedinke) tekstovi.push_back(j->ToStr());
+  }
+  iznova();
+  std::vector<long> vucenjaDoKraja;
+  for (int i = 0; i < 70; ++i) {
+    delete new Jedinka();
+    vucenjaDoKraja.push_back(generator.brojVucenja);
+  }
+  for (long n :
+       {1L, vucenjaDoKraja[0], vucenjaDoKraja[0] + 1, vucenjaDoKraja[34], vucenjaDoKraja[68] + 1}) {
+    iznova();
+    PrekidNaVucenju prekid(generator, n);
+    postaviGenerator(&prekid);
+    Populacija p;
+    postaviGenerator(&generator);
+    std::size_t m = p.jedinke.size();
+    ASSERT_GE(m, 1u) << n;
+    EXPECT_GE(vucenjaDoKraja[m - 1], n) << n << ": a member was left unfinished";
+    if (m > 1) {
+      EXPECT_LT(vucenjaDoKraja[m - 2], n) << n << ": a member was begun after the interrupt";
+    }
+    EXPECT_EQ(generator.brojVucenja, vucenjaDoKraja[m - 1]) << n;
+    for (std::size_t i = 0; i < m; ++i) EXPECT_EQ(p.jedinke[i]->ToStr(), tekstovi[i]) << n;
   }
 }
 

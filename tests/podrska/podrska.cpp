@@ -10,6 +10,7 @@
 
 #include "evolution/jedinka.h"
 #include "nagibar/stanje.h"
+#include "platform/prekid.h"
 #include "tree/vrsta_cvora.h"
 
 int SkriptiraniGenerator::sljedeci() {
@@ -21,6 +22,16 @@ int SkriptiraniGenerator::sljedeci() {
   }
   stanje = stanje * 6364136223846793005ULL + 1442695040888963407ULL;
   return static_cast<int>((stanje >> 33) & 0x7fffffff);
+}
+
+int PrekidNaVucenju::sljedeci() {
+  if (--ostalo == 0) prekidZatrazen = 1;
+  return generator.sljedeci();
+}
+
+double PrekidNaCitanju::citaj() {
+  if (--ostalo == 0) prekidZatrazen = 1;
+  return sat.citaj();
 }
 
 void NagibarTest::SetUp() {
@@ -37,6 +48,7 @@ void NagibarTest::SetUp() {
   TekstFunkcije.clear();
   PocetnoVrijeme = 0;
   pokretanje = 0;
+  prekidZatrazen = 0;
   postaviGenerator(&generator);
   postaviSat(&lazniSat);
   postaviKonzolu(&konzola);
@@ -45,6 +57,7 @@ void NagibarTest::SetUp() {
 void NagibarTest::TearDown() {
   for (Jedinka* j : MeduRezultati) delete j;
   MeduRezultati.clear();
+  prekidZatrazen = 0;
   postaviGenerator(nullptr);
   postaviSat(nullptr);
   postaviKonzolu(nullptr);

@@ -49,11 +49,35 @@ class LazniSat final : public Sat {
   long brojCitanja = 0;
 };
 
-// Collects every byte written to the screen.
+// Records an interrupt, as the SIGINT handler does, at the n-th draw from the
+// wrapped generator.
+class PrekidNaVucenju final : public Generator {
+ public:
+  PrekidNaVucenju(Generator& g, long n) : generator(g), ostalo(n) {}
+  int sljedeci() override;
+
+  Generator& generator;
+  long ostalo;
+};
+
+// Records an interrupt at the n-th reading of the wrapped clock.
+class PrekidNaCitanju final : public Sat {
+ public:
+  PrekidNaCitanju(Sat& s, long n) : sat(s), ostalo(n) {}
+  double citaj() override;
+
+  Sat& sat;
+  long ostalo;
+};
+
+// Collects every byte written to the screen; by default it passes for a
+// screen of unknown size.
 class HvatacKonzole final : public Konzola {
  public:
   void pisi(std::string_view tekst) override { zapis.append(tekst); }
+  OpisKonzole opis() const override { return opisKonzole; }
   std::string zapis;
+  OpisKonzole opisKonzole;
 };
 
 // Writes the screen to standard error, where death tests can match it.
@@ -62,7 +86,8 @@ class KonzolaNaStderr final : public Konzola {
   void pisi(std::string_view tekst) override;
 };
 
-// Resets the program-wide state, installs the fakes and builds the kind tables.
+// Resets the program-wide state and the interrupt flag, installs the fakes and
+// builds the kind tables.
 // Operators are enabled by name (e.g. {"+", "sin"}).
 class NagibarTest : public ::testing::Test {
  protected:

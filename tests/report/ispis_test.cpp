@@ -57,4 +57,35 @@ TEST_F(IspisTest, ZeroFitnessAndTheLastRun) {
   EXPECT_EQ(s.substr(s.size() - 20), "              8  / 8");
 }
 
+// Plain lines: a line when a run starts and one for each improvement; the
+// timed redraw writes nothing.
+TEST_F(IspisTest, PlainLinesGiveTheRunStartsAndTheImprovementsOnly) {
+  konzola.opisKonzole.zaslon = false;
+  ASSERT_EQ(odrediNacinIspisa(18, 63), NacinIspisa::REDCI);
+  lazniSat.vrijeme = 12.34 * TIKOVA_U_SEKUNDI;
+  pokretanje = 2;
+  Jedinka j(x());
+  j.dobrota = 100;
+  IspisiPokretanje();
+  IspisiPoboljsanje(&j);
+  Ispisi(&j);
+  EXPECT_EQ(konzola.zapis,
+            "Pokretanje: 3 / 8  Trazim... (za prijevremeni prekid pritisnite Ctrl+C)\n"
+            "Pokretanje: 3 / 8  Kazna: 100.00000  Prosjecno odstupanje: 1.00000  "
+            "Prosjecno relativno odstupanje: 25.00000%  Trajanje izvodenja: 12.3s / 40\n");
+}
+
+// On a screen an improvement is a redraw, and a run start writes nothing.
+TEST_F(IspisTest, OnAScreenAnImprovementRedrawsTheRows) {
+  ASSERT_EQ(odrediNacinIspisa(18, 63), NacinIspisa::ZASLON);
+  lazniSat.vrijeme = 12.3 * TIKOVA_U_SEKUNDI;
+  std::string redovi = nacrtaj(100);
+  konzola.zapis.clear();
+  Jedinka j(x());
+  j.dobrota = 100;
+  IspisiPokretanje();
+  IspisiPoboljsanje(&j);
+  EXPECT_EQ(konzola.zapis, redovi);
+}
+
 }  // namespace

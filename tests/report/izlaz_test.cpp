@@ -107,4 +107,23 @@ TEST_F(IzlazTest, AnUnwritableDirectoryIsReportedAndIzlazReturns) {
   chmod(dir.put.c_str(), 0755);
 }
 
+// In plain lines the same result block, with no cursor move and no erasing.
+TEST_F(IzlazTest, PlainLinesGiveTheSameRowsWithoutEscapes) {
+  konzola.opisKonzole.zaslon = false;
+  ASSERT_EQ(odrediNacinIspisa(18, 63), NacinIspisa::REDCI);
+  DonjaGranica = 0;
+  GornjaGranica = 1;
+  ASSERT_EQ(parsiraj("x^2"), PARSIRAJ_USPJEH);
+  TekstFunkcije = "x^2";
+  Izlaz(zabiljezi(op("+", {x(), x()}), 0));
+  EXPECT_EQ(konzola.zapis,
+            "Gotovo! Najbolja nadena funkcija:\n"
+            "(x)+(x)\n"
+            "Sazeto: 2*x\n"
+            "Tocna derivacija: 2*x (jednako)\n");
+  EXPECT_EQ(dir.procitaj("ZaGnuplot"),
+            "plot \"uzorak\", (x)+(x)\n"
+            "pause -1 \" medurezultat 1/1 dobrota = 0.000000 \" \n\n");
+}
+
 }  // namespace

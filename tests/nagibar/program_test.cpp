@@ -1,0 +1,178 @@
+#include "nagibar/program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "evolution/jedinka.h"
+#include "nagibar/stanje.h"
+#include "platform/prekid.h"
+#include "podrska/podrska.h"
+
+namespace {
+
+// The whole program on exp(x) over [0, 1] with + and * (no exact fit, so a run
+// goes on until its limits), in a directory of its own.
+class ProgramTest : public NagibarTest {
+ protected:
+  void SetUp() override {
+    NagibarTest::SetUp();
+    // Init fills the kind tables itself.
+    sviOperatori.clear();
+    konstante.clear();
+    dir.zapisi("operatori", "+ *\n");
+    dir.zapisi("ulaz", "0 1 exp(x)\n");
+    lazniSat.korakPoCitanju = 0.001 * TIKOVA_U_SEKUNDI;
+  }
+
+  // The formula behind the result sentence: up to the line end.
+  std::string prikazanaFormula() const {
+    const std::string recenica = "Gotovo! Najbolja nadena funkcija:";
+    std::size_t p = konzola.zapis.find(recenica);
+    if (p == std::string::npos) return "";
+    p = konzola.zapis.find('H', p + recenica.size()) + 1;  // the cursor move to row 18
+    return konzola.zapis.substr(p, konzola.zapis.find('\n', p) - p);
+  }
+
+  std::size_t brojRedaka(const std::string& ime) const {
+    std::string s = dir.procitaj(ime);
+    return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
+  }
+
+  PrivremeniDirektorij dir;
+};
+
+// Ctrl+C during the search: the search stops between two steps, and the
+// program shows the latest improvement, writes every kept one and ends with 1.
+TEST_F(ProgramTest, AnInterruptDuringTheSearchShowsTheLatestImprovement) {
+  PrekidNaCitanju prekid(lazniSat, 200);
+  postaviSat(&prekid);
+  EXPECT_EQ(Pokreni(), 1);
+  postaviSat(&lazniSat);
+  EXPECT_LE(lazniSat.brojCitanja, 203) << "the search went on after the interrupt";
+  ASSERT_GE(MeduRezultati.size(), 1u);
+  EXPECT_EQ(prikazanaFormula(), MeduRezultati.back()->ToStr());
+  EXPECT_EQ(brojRedaka("ZaGnuplot"), 3 * MeduRezultati.size());
+  EXPECT_EQ(brojRedaka("uzorak"), 100u);
+}
+
+// Ctrl+C while the first population is built: no run searches, and the
+// result is a fresh random individual with an empty ZaGnuplot.
+TEST_F(ProgramTest, AnInterruptBeforeAnyImprovementShowsAFreshIndividual) {
+  PrekidNaVucenju prekid(generator, 300);
+  postaviGenerator(&prekid);
+  EXPECT_EQ(Pokreni(), 1);
+  postaviGenerator(&generator);
+  EXPECT_EQ(lazniSat.brojCitanja, 0) << "a run read its clock after the interrupt";
+  EXPECT_TRUE(MeduRezultati.empty());
+  EXPECT_FALSE(prikazanaFormula().empty());
+  EXPECT_TRUE(dir.postoji("ZaGnuplot"));
+  EXPECT_EQ(dir.procitaj("ZaGnuplot"), "");
+  EXPECT_EQ(brojRedaka("uzorak"), 100u);
+}
+
+// The title: drawn at column 20 of rows 1, 3 and 4 of a cleared screen, the
+// cursor left behind the last line for a message about the input; in plain
+// lines three lines, after the notice when the window is too small.
+TEST_F(ProgramTest, InitDrawsTheTitleOrWritesItsLines) {
+  const std::string linije =
+      "Nagibar funkcija\n"
+      "Trazi formulu derivacije zadane funkcije\n"
+      "genetskim programiranjem nad stablima izraza\n";
+  struct Slucaj {
+    const char* opis;
+    OpisKonzole konzola;
+    std::string zapis;
+  } slucajevi[] = {
+      {"80x25",
+       {true, 25, 80},
+       "\x1b[2J\x1b[1;1H\x1b[1;20HNagibar funkcija\x1b[3;20HTrazi formulu derivacije zadane "
+       "funkcije\x1b[4;20Hgenetskim programiranjem nad stablima izraza"},
+      {"63x18", {true, 18, 63}, ""},
+      {"not a terminal", {false, 0, 0}, linije},
+      {"62x18",
+       {true, 18, 62},
+       "Prozor terminala je premalen za prikaz (treba barem 63 x 18 znakova): ispis ide redak po "
+       "redak.\n" +
+           linije},
+  };
+  slucajevi[1].zapis = slucajevi[0].zapis;
+  for (const Slucaj& s : slucajevi) {
+    sviOperatori.clear();
+    konstante.clear();
+    konzola.zapis.clear();
+    konzola.opisKonzole = s.konzola;
+    Init();
+    EXPECT_EQ(konzola.zapis, s.zapis) << s.opis;
+  }
+}
+
+std::vector<std::string> redci(const std::string& zapis) {
+  std::vector<std::string> r;
+  std::istringstream s(zapis);
+  for (std::string red; std::getline(s, red);) r.push_back(red);
+  return r;
+}
+
+// Output into a file, TERM=dumb, or a window too small: no escape byte, the
+// title, a line for each run's start and one for each improvement of that
+// run, then the result block; the same files and status as on a screen. A
+// window too small says so first.
+TEST_F(ProgramTest, PlainLinesGiveTheTitleTheRunsTheImprovementsAndTheResult) {
+  struct Slucaj {
+    const char* opis;
+    OpisKonzole opis_;
+    bool premalen;
+  } slucajevi[] = {{"not a terminal", {false, 0, 0}, false}, {"60x12", {true, 12, 60}, true}};
+  const std::regex poboljsanje(
+      "Pokretanje: ([1-8]) / 8  Kazna: [0-9]+\\.[0-9]{5}  Prosjecno odstupanje: [0-9]+\\.[0-9]{5}  "
+      "Prosjecno relativno odstupanje: [0-9]+\\.[0-9]{5}%  "
+      "Trajanje izvodenja: [0-9]+\\.[0-9]s / 40");
+  for (const Slucaj& s : slucajevi) {
+    SCOPED_TRACE(s.opis);
+    TearDown();
+    SetUp();
+    konzola.zapis.clear();
+    konzola.opisKonzole = s.opis_;
+    lazniSat.korakPoCitanju = 0.01 * TIKOVA_U_SEKUNDI;
+    ASSERT_EQ(Pokreni(), 0);
+    EXPECT_EQ(konzola.zapis.find('\x1b'), std::string::npos);
+    std::vector<std::string> r = redci(konzola.zapis);
+    std::size_t i = 0;
+    if (s.premalen) {
+      ASSERT_GT(r.size(), i);
+      EXPECT_EQ(r[i++],
+                "Prozor terminala je premalen za prikaz (treba barem 63 x 18 znakova): ispis ide "
+                "redak po redak.");
+    }
+    for (const char* naslov : {"Nagibar funkcija", "Trazi formulu derivacije zadane funkcije",
+                               "genetskim programiranjem nad stablima izraza"}) {
+      ASSERT_GT(r.size(), i);
+      EXPECT_EQ(r[i++], naslov);
+    }
+    std::size_t poboljsanja = 0;
+    for (int run = 1; run <= 8; ++run) {
+      ASSERT_GT(r.size(), i);
+      EXPECT_EQ(r[i++], "Pokretanje: " + std::to_string(run) +
+                            " / 8  Trazim... (za prijevremeni prekid pritisnite Ctrl+C)");
+      std::smatch m;
+      for (; i < r.size() && std::regex_match(r[i], m, poboljsanje); ++i, ++poboljsanja)
+        EXPECT_EQ(m[1], std::to_string(run)) << r[i];
+    }
+    EXPECT_EQ(poboljsanja, MeduRezultati.size());
+    ASSERT_GE(MeduRezultati.size(), 1u);
+    ASSERT_EQ(r.size(), i + 4) << konzola.zapis;
+    EXPECT_EQ(r[i], "Gotovo! Najbolja nadena funkcija:");
+    EXPECT_EQ(r[i + 1], MeduRezultati.back()->ToStr());
+    EXPECT_EQ(r[i + 2].rfind("Sazeto: ", 0), 0u) << r[i + 2];
+    EXPECT_EQ(r[i + 3].rfind("Tocna derivacija: exp(x) (najvece odstupanje: ", 0), 0u) << r[i + 3];
+    EXPECT_EQ(brojRedaka("ZaGnuplot"), 3 * MeduRezultati.size());
+    EXPECT_EQ(brojRedaka("uzorak"), 100u);
+  }
+}
+
+}  // namespace
