@@ -1,10 +1,15 @@
 #include "algebra/sazimanje.h"
 
 #include <gtest/gtest.h>
+#include <sys/personality.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,6 +128,11 @@ TEST_F(SazimanjeTest, SimplifiesRealSearchResults) {
       {"(exp((x)-(x)))/(-4.000000)", "-0.25"},
       {"(x)*(((x)-(x))^((x)-(x)))", "x"},  // 0^0 is 1, as the evaluator has it
       {"(x)*((1.500000)^(2.000000))", "2.25*x"},
+      // A sum among factors: the number of its first term out, few minus signs.
+      {"(sin(x))*(((2.000000)*(x))-(3.000000))", "2*(-1.5+x)*sin(x)"},
+      {"(sin(x))*((1.000000)-(x))", "-(-1+x)*sin(x)"},
+      {"(sin(x))/((-1.000000)-(x))", "-sin(x)/(1+x)"},
+      {"((x)-(cos(x)))*((sin(x))-(x))", "-(x-cos(x))*(x-sin(x))"},
   };
   for (const auto& s : slucajevi) {
     SCOPED_TRACE(s.formula);
@@ -290,6 +300,49 @@ TEST_F(SazimanjeTest, TheSimplifiedFormParsesBackToTheSameValues) {
     delete c;
   }
   EXPECT_GT(usporedeno, 500);
+}
+
+// What the helper program prints for `stabala` seeded trees after
+// allocating `blokova` blocks, run with address randomisation on.
+std::string ispisProcesa(int stabala, int blokova) {
+  std::string naredba = std::string(NAGIBAR_ISPIS_SAZETAKA) + " " + std::to_string(stabala) + " " +
+                        std::to_string(blokova);
+  std::FILE* p = popen(naredba.c_str(), "r");
+  if (!p) return "";
+  std::string ispis;
+  char komad[4096];
+  for (std::size_t n; (n = std::fread(komad, 1, sizeof komad, p)) > 0;) ispis.append(komad, n);
+  EXPECT_EQ(pclose(p), 0);
+  return ispis;
+}
+
+// GiNaC orders terms by hashes seeded with addresses, which change from
+// process to process (and once gave -(a-b) in one run and b-a in the
+// next): the printed texts must come out the same in every process.
+TEST(SazetakProcesa, TheSameTreesGiveTheSameTextsInEveryProcess) {
+  std::ifstream aslr("/proc/sys/kernel/randomize_va_space");
+  int razina = 0;
+  if (aslr >> razina && razina == 0) GTEST_SKIP() << "address randomisation is off";
+  // A parent run without randomisation (a debugger, setarch -R) would pass it on.
+  const int prije = personality(0xffffffff);
+  ASSERT_NE(prije, -1);
+  personality(static_cast<unsigned long>(prije) & ~static_cast<unsigned long>(ADDR_NO_RANDOMIZE));
+  const int stabala = 2000;
+  const std::string prvi = ispisProcesa(stabala, 0);
+  const std::string drugi = ispisProcesa(stabala, 777);
+  personality(static_cast<unsigned long>(prije));
+  // Most trees have a text, and the lines are all there.
+  EXPECT_EQ(std::count(prvi.begin(), prvi.end(), '\n'), stabala);
+  EXPECT_GT(prvi.size(), 50u * stabala);
+  std::istringstream a(prvi), b(drugi);
+  std::string redakA, redakB;
+  int razlicitih = 0;
+  for (int i = 0; std::getline(a, redakA); ++i) {
+    std::getline(b, redakB);
+    if (redakA == redakB) continue;
+    if (++razlicitih <= 3) ADD_FAILURE() << "tree " << i << ":\n" << redakA << "\n" << redakB;
+  }
+  EXPECT_EQ(razlicitih, 0);
 }
 
 }  // namespace
