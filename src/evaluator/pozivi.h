@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Deepest nesting a text may have: open parentheses and pending operators at
@@ -136,22 +138,34 @@ class Prevoditelj {
     unsigned char zarezi;  // commas read so far in a call's arguments
   };
 
+  // Reads "name :=" at tekst[i], if it stands there, and moves i past it;
+  // -1, or the position of a name that cannot be defined.
+  int definicija(const std::string& tekst, std::size_t& i);
   // Reads what may start an operand at tekst[i] and moves i past it; -1, or
   // the position of the fault.
   int operand(const std::string& tekst, std::size_t& i, bool& cekaOperand);
-  // Reads ")", "," or a binary operator at tekst[i] and moves i past it; -1,
-  // or the position of the fault.
-  int nakonOperanda(const std::string& tekst, std::size_t& i, bool& cekaOperand);
+  // Reads ")", ",", ";" or a binary operator at tekst[i] and moves i past
+  // it; -1, or the position of the fault.
+  int nakonOperanda(const std::string& tekst, std::size_t& i, bool& cekaOperand,
+                    bool& pocetakNaredbe);
   // Pops the operands of `c` and pushes its node; false if that nests too deep.
   bool primijeni(Cekanje c);
   // Applies the pending operators that bind an operand before an incoming
   // operator of strength `snaga`; false if one nests too deep.
   bool zatvoriDo(int snaga, bool desnoAsocijativan);
-  // Writes the parsed expression as nested calls.
-  void ispisi(const std::string& tekst, std::string& pozivi);
+  // Writes the definitions and the expression rooted at `korijen` as calls.
+  void ispisi(const std::string& tekst, std::string& pozivi, int korijen);
+  void ispisiCvor(const std::string& tekst, std::string& pozivi, int vrh);
 
   std::vector<Element> elementi;
   std::vector<Cekanje> cekanja;
   std::vector<int> operandi;  // indices into elementi
   std::vector<int> redIspisa;
+  // Inline variables: the node of each definition's value, in order; the
+  // node each name stands for now; the name being defined; and, while
+  // writing, the variable that holds each node, -1 for none.
+  std::vector<int> definicije;
+  std::unordered_map<std::string_view, int> imena;
+  std::string_view definira;
+  std::vector<int> varijabla;
 };

@@ -187,6 +187,12 @@ TEST_F(SazimanjeTest, DifferentiatesFExactly) {
       {"csc(x)", "-cos(x)/sin(x)^2"},
       {"sin(pi*x)", "3.14159*cos(3.14159*x)"},
       {"pow(x,3)+x^2", "2*x+3*x^2"},
+      // Inline variables, hexadecimal numbers; a definition f does not use
+      // has no part in its derivative.
+      {"a:=x^2; b:=a*a; sin(b)", "4*x^3*cos(x^4)"},
+      {"A := x^2; A := 2*A; sqrt(A)", "1.41421*x/sqrt(x^2)"},
+      {"c:=x<1; x^2", "2*x"},
+      {"0x1p-2*x^2+0X1F*x", "31+0.5*x"},
   };
   for (const auto& s : slucajevi) {
     SCOPED_TRACE(s.f);
@@ -198,7 +204,7 @@ TEST_F(SazimanjeTest, LeavesOutTheDerivativeOfWhatHasNone) {
   const char* slucajevi[] = {
       "if(x<1,x,2)", "x*floor(x)", "ceil(x)", "trunc(x)", "int(x)",   "x%2",
       "min(x,1)",    "max(x,1)",   "x<1",     "x>=1",     "x=1",      "x!=1",
-      "!x",          "x&1",        "x|1",     "x/(x-x)",  "log(x-x)",
+      "!x",          "x&1",        "x|1",     "x/(x-x)",  "log(x-x)", "c:=x<1; c*x",
   };
   for (const char* f : slucajevi) {
     SCOPED_TRACE(f);
@@ -206,14 +212,35 @@ TEST_F(SazimanjeTest, LeavesOutTheDerivativeOfWhatHasNone) {
   }
 }
 
+// A chain of definitions each using the previous one twice is a tree that
+// doubles with each: it is measured as a tree, and left out quickly.
+TEST_F(SazimanjeTest, LeavesOutTheDerivativeOfAChainThatDoubles) {
+  std::string f = "a0:=x;";
+  for (int i = 1; i <= 60; ++i) {
+    std::string prije(1, 'a');
+    prije += std::to_string(i - 1);
+    f += 'a';
+    f += std::to_string(i);
+    f += ":=sin(" + prije;
+    f += ")+cos(" + prije;
+    f += ");";
+  }
+  f += "a60";
+  EXPECT_EQ(derivacija(f), std::nullopt);
+  EXPECT_EQ(derivacija("a:=x; b:=sin(a)+cos(a); c:=sin(b)+cos(b); c"),
+            "(-sin(x)+cos(x))*cos(cos(x)+sin(x))-(-sin(x)+cos(x))*sin(cos(x)+sin(x))");
+}
+
 // The derivative as written is read back by the evaluator and has the values
 // of the central difference quotients of f.
 TEST_F(SazimanjeTest, TheDerivativeParsesBackToTheSlopeOfF) {
   const char* slucajevi[] = {
-      "x^3-2*x",    "exp(x)*sin(x)", "x*log(x)",   "sqrt(x)",   "cbrt(x-1)",  "exp2(x)",
-      "hypot(x,3)", "atan2(x,-2)",   "atan2(1,x)", "asinh(x)",  "acosh(x+2)", "atanh(x/2)",
-      "cot(x)",     "sec(x)",        "csc(x)",     "tan(x)^2",  "log10(x)",   "log2(x)",
-      "abs(x-0.5)", "x^x",           "sin(pi*x)",  "1/(1+x^2)", "acos(x/2)",  "tanh(x)",
+      "x^3-2*x",       "exp(x)*sin(x)", "x*log(x)",    "sqrt(x)",    "cbrt(x-1)",
+      "exp2(x)",       "hypot(x,3)",    "atan2(x,-2)", "atan2(1,x)", "asinh(x)",
+      "acosh(x+2)",    "atanh(x/2)",    "cot(x)",      "sec(x)",     "csc(x)",
+      "tan(x)^2",      "log10(x)",      "log2(x)",     "abs(x-0.5)", "x^x",
+      "sin(pi*x)",     "1/(1+x^2)",     "acos(x/2)",   "tanh(x)",    "a:=x^2; b:=a*a+1/a; b*sin(b)",
+      "0x1.8p1*x^0x2",
   };
   const double h = 1e-5;
   for (const char* f : slucajevi) {
