@@ -325,7 +325,7 @@ int Prevoditelj::definicija(const std::string& tekst, size_t& i) {
   const std::string_view ime = std::string_view(tekst).substr(i, d);
   bool zauzeto = ime == "x" || ime == "pi";
   for (const Funkcija& f : FUNKCIJE) zauzeto = zauzeto || ime == f.ime;
-  if (zauzeto) return static_cast<int>(i);
+  if (zauzeto || definicije.size() >= NAJVISE_VARIJABLI) return static_cast<int>(i);
   definira = ime;
   i = j + 2;
   return -1;

@@ -12,6 +12,10 @@
 // near 1 MB whatever the text.
 inline constexpr int NAJVECA_DUBINA = 2000;
 
+// Most inline variables a text may define: fparser looks each use of one up
+// among all defined so far, so that many thousands would take it seconds.
+inline constexpr std::size_t NAJVISE_VARIJABLI = 10000;
+
 // The operations of the evaluator's syntax; each is one function registered
 // with fparser under the name imePoziva gives.
 enum class Operacija : unsigned char {
@@ -102,12 +106,11 @@ inline constexpr const char* POZIV_NAKON_PRVE = "nift";
 // them: a name of letters, digits (not first), "_" and characters of UTF-8
 // other than white space, which is not x, pi or a function; a definition
 // may use the variables defined before it, and redefine one (a := 2*a;
-// uses the earlier a). A text of one definition without its ";" is its
-// expression. White space may stand between tokens, not inside one: the
-// characters fparser's manual lists (blank, tab, line ends, the no-break
-// space, the em space, the ideographic space, ...) and the form feed. No
-// implicit product (2x, pix), nothing after the expression, nesting at most
-// NAJVECA_DUBINA deep (counted through the variables).
+// uses the earlier a), at most NAJVISE_VARIJABLI of them. A text of one
+// definition without its ";" is its expression. White space may stand between tokens, not inside
+// one: the characters fparser's manual lists (blank, tab, line ends, the no-break space, the em
+// space, the ideographic space, ...) and the form feed. No implicit product (2x, pix), nothing
+// after the expression, nesting at most NAJVECA_DUBINA deep (counted through the variables).
 //
 // A number goes into the call text digit for digit, which fparser reads with
 // strtod, so its value is exactly strtod's; pi is written with the digits

@@ -290,6 +290,11 @@ TEST(EvaluatorLanguage, RefusesWhatFparserRefuses) {
   }
   // pi is ours and cannot be defined; fparser has no pi of its own.
   EXPECT_EQ(p.uPozive("pi:=3;pi", pozivi), 0);
+  // fparser takes time quadratic in their number: there is a cap.
+  std::string text;
+  for (std::size_t i = 0; i < NAJVISE_VARIJABLI; ++i) text += "a:=x;";
+  EXPECT_EQ(p.uPozive(text + "a", pozivi), -1);
+  EXPECT_EQ(p.uPozive(text + "b:=a;b", pozivi), static_cast<int>(text.size()));
 }
 
 // A variable is one node, however often it is used: a chain of definitions

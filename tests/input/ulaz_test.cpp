@@ -196,6 +196,13 @@ TEST_F(UlazDatoteke, FunctionIsAllTheTextAfterTheBounds) {
       {"  0\n1   x^2 + x\n", "x^2 + x", 1.01},
       {"0 1 x^2\n", "x^2", 0.01},
       {"0\t1\n\n  2 *\n\tx\r\n", "2 *\n\tx", 2},
+      // Inline variables, a hexadecimal number and the blanks of other
+      // scripts, as pasted from a web page.
+      {"0 1 a := x^2;\xc2\xa0"
+       "a*0x2\xe3\x80\x80+ 0x1p-2",
+       "a := x^2;\xc2\xa0"
+       "a*0x2\xe3\x80\x80+ 0x1p-2",
+       0.02},
       {"0 1 sin ( pi * x )", "sin ( pi * x )", 0},
   };
   for (const Slucaj& s : slucajevi) {
