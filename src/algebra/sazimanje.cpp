@@ -3,6 +3,7 @@
 #include <ginac/ginac.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -31,7 +32,8 @@ constexpr double BITOVA_POTENCIJE = 100000;
 // a product of sums multiplies their terms.
 constexpr long MAKS_CVOROVA_RAZVOJA = 200;
 constexpr double MAKS_CLANOVA = 1000;
-// f is differentiated up to this many parsed nodes, and up to this nesting
+// f is differentiated up to this many parsed nodes (counted as a tree: a
+// variable's value once for every use), and up to this nesting
 // once GiNaC has flattened its sums and products: the derivative of a
 // product of n factors, or of n nested functions, has n^2 / 2 nodes.
 constexpr std::size_t MAKS_ELEMENATA_F = 1000;
@@ -46,9 +48,55 @@ constexpr long MAKS_CVOROVA_ZAPISA = 20000;
 
 bool znamenka(char c) { return c >= '0' && c <= '9'; }
 
-// The exact rational of a decimal number's digits: "12.5" is 25/2 and
-// "-1.500000" is -3/2. Nothing for a text that is not a number.
+// The value of a hexadecimal digit, or -1.
+int heksa(char c) {
+  if (znamenka(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The exact value of a hexadecimal number as the evaluator reads it: 0x1.8p1
+// is 3. Beyond the bounds of decimal numbers it enters at its double value.
+std::optional<numeric> heksadekadski(std::string_view t) {
+  std::size_t i = 2;
+  std::string znamenke;
+  long razlomak = 0;
+  bool tocka = false;
+  for (; i < t.size() && (heksa(t[i]) >= 0 || (t[i] == '.' && !tocka)); ++i) {
+    if (t[i] == '.') {
+      tocka = true;
+      continue;
+    }
+    znamenke += t[i];
+    razlomak += tocka;
+  }
+  const long znamenaka = static_cast<long>(znamenke.size());
+  long eksponent = 0;
+  if (i < t.size() && (t[i] == 'p' || t[i] == 'P')) {
+    ++i;
+    bool negativan = false;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) negativan = t[i++] == '-';
+    for (; i < t.size() && znamenka(t[i]); ++i)
+      if (eksponent < 1000000) eksponent = eksponent * 10 + (t[i] - '0');
+    if (negativan) eksponent = -eksponent;
+  }
+  const long potencija = eksponent - 4 * razlomak;
+  if (znamenaka > static_cast<long>(MAKS_ZNAMENAKA) ||
+      std::labs(potencija) > static_cast<long>(4 * MAKS_ZNAMENAKA)) {
+    double v = std::strtod(std::string(t).c_str(), nullptr);
+    if (!std::isfinite(v)) return std::nullopt;
+    return numeric(v);
+  }
+  numeric mantisa = 0;
+  for (char c : znamenke) mantisa = mantisa * 16 + heksa(c);
+  return mantisa * numeric(2).power(potencija);
+}
+
+// The exact rational of a number's digits: "12.5" is 25/2, "-1.500000" is
+// -3/2 and "0x1p-2" is 1/4. Nothing for a text that is not a number.
 std::optional<numeric> racionalni(std::string_view t) {
+  if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) return heksadekadski(t);
   std::size_t i = 0;
   bool minus = false;
   if (i < t.size() && (t[i] == '-' || t[i] == '+')) minus = t[i++] == '-';
@@ -221,13 +269,43 @@ std::optional<ex> tocnoIliDouble(Operacija op, const ex& a, const ex& b) {
   return broj(*r);
 }
 
+// The nodes the root uses, directly or through others: a definition the
+// expression does not use has no part in it.
+std::vector<bool> potrebni(const std::vector<Element>& elementi) {
+  std::vector<bool> p(elementi.size());
+  p.back() = true;
+  for (std::size_t i = elementi.size(); i-- > 0;)
+    if (p[i])
+      for (int o : {elementi[i].lijevo, elementi[i].desno, elementi[i].trece})
+        if (o >= 0) p[o] = true;
+  return p;
+}
+
+// Nodes of the parse counted as a tree, a variable counting its value once
+// for every use; counted up to `granica` only, since each use of a
+// variable may double them.
+std::size_t velicinaStabla(const std::vector<Element>& elementi, std::size_t granica) {
+  const std::vector<bool> p = potrebni(elementi);
+  const std::size_t strop = granica < SIZE_MAX / 2 ? granica + 1 : SIZE_MAX / 2;
+  std::vector<std::size_t> n(elementi.size());
+  for (std::size_t i = 0; i < elementi.size(); ++i) {
+    if (!p[i]) continue;
+    n[i] = 1;
+    for (int o : {elementi[i].lijevo, elementi[i].desno, elementi[i].trece})
+      if (o >= 0) n[i] = std::min(strop, n[i] + n[o]);
+  }
+  return n.back();
+}
+
 // The expression of a parse, with every sub-expression without x folded
-// into one number as soon as it is built.
+// into one number as soon as it is built. A variable's value is built once.
 std::optional<ex> izgradi(const std::vector<Element>& elementi, const std::string& tekst) {
   if (elementi.empty()) return std::nullopt;
+  const std::vector<bool> p = potrebni(elementi);
   std::vector<ex> vrijednosti(elementi.size());
   std::vector<bool> imaX(elementi.size());
   for (std::size_t i = 0; i < elementi.size(); ++i) {
+    if (!p[i]) continue;
     const Element& e = elementi[i];
     ex r;
     bool operandiImajuX = false;
@@ -361,7 +439,8 @@ std::optional<std::string> napisi(const ex& e) {
 std::optional<ex> procitaj(const std::string& tekst, std::size_t najvise) {
   Prevoditelj p;
   std::string pozivi;
-  if (p.uPozive(tekst, pozivi) != -1 || p.stablo().size() > najvise) return std::nullopt;
+  if (p.uPozive(tekst, pozivi) != -1 || velicinaStabla(p.stablo(), najvise) > najvise)
+    return std::nullopt;
   return izgradi(p.stablo(), tekst);
 }
 

@@ -32,7 +32,7 @@ class Racun {
   // The value at x; NaN or an infinity where it is undefined.
   double vrijednost(double x);
 
- private:
+  // One step of the compiled expression, on a stack of values.
   struct Korak {
     enum Vrsta : unsigned char { Broj, Varijabla, Zbroj, Umnozak, Potencija, Funkcija1, Funkcija2 };
     Vrsta vrsta;
@@ -40,8 +40,12 @@ class Racun {
     double broj;
     double (*f1)(double);
     double (*f2)(double, double);
+    int funkcija;  // which function, by its place in the table; -1 for none
   };
+
+ private:
   bool dodaj(const GiNaC::ex& e);
+  void poredaj(const std::vector<std::size_t>& granice);
 
   std::vector<Korak> koraci;
   std::vector<double> stog;

@@ -29,8 +29,9 @@ class Evaluator {
   // Parses `tekst`; -1 on success, otherwise the position of the fault.
   int Parse(const std::string& tekst);
   // Parses a call text such as Prevoditelj::uPozive writes, skipping the
-  // translation: it must hold nothing but x, unsigned numbers and calls of the
-  // registered functions, the markers of an if only where uPozive puts them.
+  // translation: it must hold nothing but x, unsigned numbers, calls of the
+  // registered functions and the inline variables uPozive defines, the
+  // markers of an if only where uPozive puts them.
   // The operations after Abs are registered by the first successful Parse;
   // before it, a call text may use only those up to Abs.
   // -1 on success, otherwise fparser's fault position.

@@ -70,15 +70,71 @@ constexpr int ZAREZ = -1;
 constexpr int ZATVORENA = -2;
 constexpr int NAKON_UVJETA = -3;
 
+// The name a call text gives the k-th inline variable: fparser's own, as no
+// registered function's name starts with "v".
+constexpr char IME_VARIJABLE = 'v';
+
 bool znamenka(char c) { return c >= '0' && c <= '9'; }
 bool slovo(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool razmak(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+bool heksa(char c) { return znamenka(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+unsigned char bajt(const std::string& t, size_t i) {
+  return i < t.size() ? static_cast<unsigned char>(t[i]) : 0;
+}
+bool nastavak(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
+
+// Length of the white space at t[i], 0 if none: the characters fparser's
+// manual lists (tab, line feed, vertical tab, carriage return, space, the
+// no-break space, U+2000 to U+200B, U+202F, U+205F and the ideographic
+// space, in UTF-8), and the form feed besides.
+size_t razmak(const std::string& t, size_t i) {
+  const unsigned char b = bajt(t, i);
+  if (b == ' ' || b == '\t' || b == '\n' || b == '\r' || b == '\v' || b == '\f') return 1;
+  const unsigned char b1 = bajt(t, i + 1), b2 = bajt(t, i + 2);
+  if (b == 0xC2 && b1 == 0xA0) return 2;
+  if (b == 0xE2 && b1 == 0x80 && (b2 <= 0x8B || b2 == 0xAF) && b2 >= 0x80) return 3;
+  if (b == 0xE2 && b1 == 0x81 && b2 == 0x9F) return 3;
+  if (b == 0xE3 && b1 == 0x80 && b2 == 0x80) return 3;
+  return 0;
 }
 
 size_t preskociRazmake(const std::string& t, size_t i) {
-  while (i < t.size() && razmak(t[i])) ++i;
+  while (size_t d = razmak(t, i)) i += d;
   return i;
+}
+
+// Length of the character of a name at t[i], 0 if none, as fparser reads
+// names: a letter, "_", a digit (not first), or any character of two to
+// four bytes of well-formed UTF-8 that is not white space (except those
+// starting with the byte ED, which fparser refuses).
+size_t znakImena(const std::string& t, size_t i, bool prvi) {
+  const unsigned char b = bajt(t, i);
+  if (b < 0x80) return slovo(static_cast<char>(b)) || (!prvi && znamenka(b)) ? 1 : 0;
+  if (razmak(t, i)) return 0;
+  const unsigned char b1 = bajt(t, i + 1);
+  size_t n;
+  bool dobar;
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2, dobar = nastavak(b1);
+  } else if (b >= 0xE0 && b <= 0xEF && b != 0xED) {
+    n = 3, dobar = b == 0xE0 ? b1 >= 0xA0 && b1 <= 0xBF : nastavak(b1);
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+    dobar = b == 0xF0   ? b1 >= 0x90 && b1 <= 0xBF
+            : b == 0xF4 ? b1 >= 0x80 && b1 <= 0x8F
+                        : nastavak(b1);
+  } else {
+    return 0;
+  }
+  for (size_t k = 2; k < n; ++k) dobar = dobar && nastavak(bajt(t, i + k));
+  return dobar ? n : 0;
+}
+
+// Length of the name starting at t[i], 0 if none starts there.
+size_t duljinaImena(const std::string& t, size_t i) {
+  size_t j = i;
+  while (size_t d = znakImena(t, j, j == i)) j += d;
+  return j - i;
 }
 
 // The binary operator at t[i] and its length; 0 if none starts there.
@@ -123,9 +179,34 @@ int brojArgumenata(Operacija op) {
   return 1;
 }
 
-// Length of the number starting at i: digits with an optional fraction
-// (".5" and "5." included) and an optional exponent; 0 if none starts there.
+// Length of the hexadecimal number starting at i ("0x" or "0X", hexadecimal
+// digits with an optional fraction, an optional binary exponent: 0x1F,
+// 0x.8, 0xA.Bp10, 0x1p-2); 0 if none starts there.
+size_t duljinaHeksa(const std::string& t, size_t i) {
+  if (bajt(t, i) != '0' || (bajt(t, i + 1) != 'x' && bajt(t, i + 1) != 'X')) return 0;
+  size_t j = i + 2, znamenke = 0;
+  while (j < t.size() && heksa(t[j])) ++j, ++znamenke;
+  if (j < t.size() && t[j] == '.') {
+    ++j;
+    while (j < t.size() && heksa(t[j])) ++j, ++znamenke;
+  }
+  if (znamenke == 0) return 0;
+  if (j < t.size() && (t[j] == 'p' || t[j] == 'P')) {
+    size_t k = j + 1;
+    if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
+    if (k < t.size() && znamenka(t[k])) {
+      while (k < t.size() && znamenka(t[k])) ++k;
+      j = k;
+    }
+  }
+  return j - i;
+}
+
+// Length of the number starting at i: a hexadecimal one, or digits with an
+// optional fraction (".5" and "5." included) and an optional exponent; 0 if
+// none starts there.
 size_t duljinaBroja(const std::string& t, size_t i) {
+  if (size_t h = duljinaHeksa(t, i)) return h;
   size_t j = i, znamenke = 0;
   while (j < t.size() && znamenka(t[j])) ++j, ++znamenke;
   if (j < t.size() && t[j] == '.') {
@@ -197,24 +278,56 @@ int Prevoditelj::uPozive(const std::string& tekst, std::string& pozivi) {
   elementi.clear();
   cekanja.clear();
   operandi.clear();
+  definicije.clear();
+  if (!imena.empty()) imena.clear();
+  definira = std::string_view();
   // Positions are reported as int.
   if (tekst.size() >= static_cast<size_t>(INT_MAX)) return 0;
 
   // Shunting-yard with two states: waiting for an operand (a number, x, pi,
-  // a function, "(" or a prefix) or for what follows one (an operator, ",",
-  // ")", end).
-  bool cekaOperand = true;
+  // a function, a variable, "(" or a prefix) or for what follows one (an
+  // operator, ",", ")", ";", end). A statement, at the start or after a
+  // ";", may begin with "name :=".
+  bool cekaOperand = true, pocetakNaredbe = true;
   size_t i = preskociRazmake(tekst, 0);
   while (i < tekst.size()) {
-    const int pogreska =
-        cekaOperand ? operand(tekst, i, cekaOperand) : nakonOperanda(tekst, i, cekaOperand);
+    if (pocetakNaredbe) {
+      pocetakNaredbe = false;
+      const int pogreska = definicija(tekst, i);
+      if (pogreska >= 0) return pogreska;
+      i = preskociRazmake(tekst, i);
+      if (i >= tekst.size()) break;
+    }
+    const int pogreska = cekaOperand ? operand(tekst, i, cekaOperand)
+                                     : nakonOperanda(tekst, i, cekaOperand, pocetakNaredbe);
     if (pogreska >= 0) return pogreska;
     i = preskociRazmake(tekst, i);
   }
   const int kraj = static_cast<int>(tekst.size());
   if (cekaOperand) return kraj;
   if (!zatvoriDo(PREDNOST_ILI, false) || !cekanja.empty()) return kraj;
-  ispisi(tekst, pozivi);
+  // The root is the last node, even when the text ends with a variable
+  // defined earlier: it is repeated there.
+  const int korijen = operandi.back();
+  if (korijen != static_cast<int>(elementi.size()) - 1) {
+    const Element kopija = elementi[korijen];
+    elementi.push_back(kopija);
+  }
+  ispisi(tekst, pozivi, korijen);
+  return -1;
+}
+
+int Prevoditelj::definicija(const std::string& tekst, size_t& i) {
+  const size_t d = duljinaImena(tekst, i);
+  if (d == 0) return -1;
+  const size_t j = preskociRazmake(tekst, i + d);
+  if (tekst.compare(j, 2, ":=") != 0) return -1;
+  const std::string_view ime = std::string_view(tekst).substr(i, d);
+  bool zauzeto = ime == "x" || ime == "pi";
+  for (const Funkcija& f : FUNKCIJE) zauzeto = zauzeto || ime == f.ime;
+  if (zauzeto || definicije.size() >= NAJVISE_VARIJABLI) return static_cast<int>(i);
+  definira = ime;
+  i = j + 2;
   return -1;
 }
 
@@ -238,10 +351,9 @@ int Prevoditelj::operand(const std::string& tekst, size_t& i, bool& cekaOperand)
     cekaOperand = false;
     return -1;
   }
-  if (!slovo(c)) return pozicija;
-  size_t j = i;
-  while (j < tekst.size() && (slovo(tekst[j]) || znamenka(tekst[j]))) ++j;
-  const size_t duljina = j - i;
+  const size_t duljina = duljinaImena(tekst, i);
+  if (duljina == 0) return pozicija;
+  size_t j = i + duljina;
   const bool varijabla = duljina == 1 && c == 'x';
   if (varijabla || (duljina == 2 && tekst.compare(i, 2, "pi") == 0)) {
     operandi.push_back(static_cast<int>(elementi.size()));
@@ -254,6 +366,15 @@ int Prevoditelj::operand(const std::string& tekst, size_t& i, bool& cekaOperand)
   const Funkcija* f = nullptr;
   for (const Funkcija& k : FUNKCIJE)
     if (std::strlen(k.ime) == duljina && tekst.compare(i, duljina, k.ime) == 0) f = &k;
+  if (!f) {
+    const auto v = imena.find(std::string_view(tekst).substr(i, duljina));
+    if (v == imena.end()) return pozicija;
+    // A variable is the node of its value, shared by all who use it.
+    operandi.push_back(v->second);
+    cekaOperand = false;
+    i = j;
+    return -1;
+  }
   j = preskociRazmake(tekst, j);
   if (!f || j >= tekst.size() || tekst[j] != '(') return pozicija;
   if (static_cast<int>(cekanja.size()) >= NAJVECA_DUBINA) return pozicija;
@@ -262,9 +383,21 @@ int Prevoditelj::operand(const std::string& tekst, size_t& i, bool& cekaOperand)
   return -1;
 }
 
-int Prevoditelj::nakonOperanda(const std::string& tekst, size_t& i, bool& cekaOperand) {
+int Prevoditelj::nakonOperanda(const std::string& tekst, size_t& i, bool& cekaOperand,
+                               bool& pocetakNaredbe) {
   const char c = tekst[i];
   const int pozicija = static_cast<int>(i);
+  if (c == ';') {
+    // Ends a definition, whose value is then complete.
+    if (definira.empty() || !zatvoriDo(PREDNOST_ILI, false) || !cekanja.empty()) return pozicija;
+    imena[definira] = operandi.back();
+    definicije.push_back(operandi.back());
+    operandi.clear();
+    definira = std::string_view();
+    cekaOperand = pocetakNaredbe = true;
+    ++i;
+    return -1;
+  }
   if (c == ')' || c == ',') {
     if (!zatvoriDo(PREDNOST_ILI, false) || cekanja.empty()) return pozicija;
     Cekanje& otvorena = cekanja.back();
@@ -295,14 +428,44 @@ int Prevoditelj::nakonOperanda(const std::string& tekst, size_t& i, bool& cekaOp
   return -1;
 }
 
-// Writes the one remaining operand as nested calls, with an explicit stack so
-// that deep texts cannot exhaust the machine's.
-void Prevoditelj::ispisi(const std::string& tekst, std::string& pozivi) {
+// Writes each definition as one of fparser's inline variables, v0:=...;,
+// then the expression, each node once: a node a definition gave is written
+// as its variable, so that the call text stays as long as the text however
+// often a variable is used. Every definition is written, used or not, and
+// so computed first, as fparser computes its own.
+void Prevoditelj::ispisi(const std::string& tekst, std::string& pozivi, int korijen) {
+  varijabla.assign(elementi.size(), -1);
+  for (int d : definicije) {
+    // A definition of a variable by another one alone needs no name of its own.
+    if (varijabla[d] >= 0) continue;
+    varijabla[d] = d;
+    pozivi += IME_VARIJABLE;
+    pozivi += std::to_string(d);
+    pozivi += ":=";
+    ispisiCvor(tekst, pozivi, d);
+    pozivi += ';';
+  }
+  if (varijabla[korijen] >= 0) {
+    pozivi += IME_VARIJABLE;
+    pozivi += std::to_string(korijen);
+  } else {
+    ispisiCvor(tekst, pozivi, korijen);
+  }
+}
+
+// Writes node `vrh` as nested calls, with an explicit stack so that deep
+// texts cannot exhaust the machine's.
+void Prevoditelj::ispisiCvor(const std::string& tekst, std::string& pozivi, int vrh) {
   redIspisa.clear();
-  redIspisa.push_back(operandi.back());
+  redIspisa.push_back(vrh);
   while (!redIspisa.empty()) {
     const int k = redIspisa.back();
     redIspisa.pop_back();
+    if (k >= 0 && k != vrh && varijabla[k] >= 0) {
+      pozivi += IME_VARIJABLE;
+      pozivi += std::to_string(varijabla[k]);
+      continue;
+    }
     if (k == ZAREZ) {
       pozivi += ',';
       continue;

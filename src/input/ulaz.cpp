@@ -66,19 +66,82 @@ std::string_view rijec(const std::string& t, std::size_t& i) {
   return std::string_view(t).substr(pocetak, i - pocetak);
 }
 
-// The user's text as one row can show it: control bytes and bytes outside
-// ASCII become blanks and question marks, one column each, so that a caret
-// below stays under its character.
+// One character of the user's text as a row shows it: how many bytes it
+// takes, what stands for it, and how many columns that fills.
+struct Znak {
+  std::size_t bajtova;
+  std::string prikaz;
+  int sirina;
+};
+
+bool nastavak(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
+
+// Columns a character of well-formed UTF-8 fills on a terminal: two for the
+// wide East Asian ones, none for combining marks, one for the rest.
+int sirinaZnaka(unsigned long z) {
+  if ((z >= 0x300 && z <= 0x36F) || (z >= 0x200B && z <= 0x200F)) return 0;
+  if ((z >= 0x1100 && z <= 0x115F) || (z >= 0x2E80 && z <= 0xA4CF && z != 0x303F) ||
+      (z >= 0xAC00 && z <= 0xD7A3) || (z >= 0xF900 && z <= 0xFAFF) ||
+      (z >= 0xFE30 && z <= 0xFE4F) || (z >= 0xFF00 && z <= 0xFF60) ||
+      (z >= 0xFFE0 && z <= 0xFFE6) || (z >= 0x1F300 && z <= 0x1F64F) ||
+      (z >= 0x1F900 && z <= 0x1F9FF) || (z >= 0x20000 && z <= 0x3FFFD))
+    return 2;
+  return 1;
+}
+
+// Control bytes become blanks, and so do the blanks of other scripts (the
+// no-break space, the em space, ...); a character of well-formed UTF-8 stands
+// for itself, any other byte becomes a question mark.
+Znak znakZaRedak(std::string_view t, std::size_t i) {
+  const unsigned char b = static_cast<unsigned char>(t[i]);
+  if (b < 0x20 || b == 0x7f) return {1, " ", 1};
+  if (b < 0x80) return {1, std::string(1, static_cast<char>(b)), 1};
+  std::size_t n = b >= 0xC2 && b <= 0xDF   ? 2
+                  : b >= 0xE0 && b <= 0xEF ? 3
+                  : b >= 0xF0 && b <= 0xF4 ? 4
+                                           : 0;
+  if (n == 0 || i + n > t.size()) return {1, "?", 1};
+  unsigned long z = b & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) {
+    const unsigned char c = static_cast<unsigned char>(t[i + k]);
+    if (!nastavak(c)) return {1, "?", 1};
+    z = (z << 6) | (c & 0x3F);
+  }
+  // Overlong forms, surrogates and what lies beyond Unicode are no characters.
+  const unsigned long najmanji[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (z < najmanji[n] || (z >= 0xD800 && z <= 0xDFFF) || z > 0x10FFFF) return {1, "?", 1};
+  if (z == 0xA0 || (z >= 0x2000 && z <= 0x200B) || z == 0x202F || z == 0x205F || z == 0x3000)
+    return {n, " ", 1};
+  return {n, std::string(t.substr(i, n)), sirinaZnaka(z)};
+}
+
+// The user's text as one row can show it.
 std::string zaRedak(std::string_view t) {
-  std::string r(t);
-  for (char& c : r) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 0x80)
-      c = '?';
-    else if (u < 0x20 || u == 0x7f)
-      c = ' ';
+  std::string r;
+  for (std::size_t i = 0; i < t.size();) {
+    const Znak z = znakZaRedak(t, i);
+    r += z.prikaz;
+    i += z.bajtova;
   }
   return r;
+}
+
+// Columns that the row shows t[0, kraj) in.
+std::size_t stupaca(std::string_view t, std::size_t kraj) {
+  std::size_t s = 0;
+  for (std::size_t i = 0; i < kraj && i < t.size();) {
+    const Znak z = znakZaRedak(t, i);
+    s += static_cast<std::size_t>(z.sirina);
+    i += z.bajtova;
+  }
+  return s;
+}
+
+// The start of the character that holds byte i of a UTF-8 text.
+std::size_t pocetakZnaka(std::string_view t, std::size_t i) {
+  for (int k = 0; k < 3 && i > 0 && i < t.size() && nastavak(static_cast<unsigned char>(t[i])); ++k)
+    --i;
+  return i;
 }
 
 // A finite decimal number, the whole token.
@@ -118,21 +181,22 @@ std::string naputakFunkcije(const std::string& f, std::size_t pozicija) {
   std::size_t kraj = f.find('\n', pozicija);
   if (kraj == std::string::npos) kraj = f.size();
   std::string ispred, iza;
-  // Keeps a third of the row before the fault, when the line is too long.
+  // Keeps a third of the row before the fault, when the line is too long;
+  // a piece never starts or ends inside a character.
   if (kraj - pocetak > SIRINA_ISJECKA) {
     const std::size_t lijevo = SIRINA_ISJECKA / 3;
     if (pozicija - pocetak > lijevo) {
-      pocetak = pozicija - lijevo;
+      pocetak = pocetakZnaka(f, pozicija - lijevo);
       ispred = "...";
     }
     if (kraj - pocetak > SIRINA_ISJECKA) {
-      kraj = pocetak + SIRINA_ISJECKA;
+      kraj = pocetakZnaka(f, pocetak + SIRINA_ISJECKA);
       iza = "...";
     }
   }
-  std::string redak =
-      ispred + zaRedak(std::string_view(f).substr(pocetak, kraj - pocetak)) + iza + "\n";
-  redak += std::string(ispred.size() + (pozicija - pocetak), ' ') + "^\n";
+  const std::string_view isjecak = std::string_view(f).substr(pocetak, kraj - pocetak);
+  std::string redak = ispred + zaRedak(isjecak) + iza + "\n";
+  redak += std::string(ispred.size() + stupaca(isjecak, pozicija - pocetak), ' ') + "^\n";
   return redak;
 }
 

@@ -1,10 +1,15 @@
 #include "algebra/sazimanje.h"
 
 #include <gtest/gtest.h>
+#include <sys/personality.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,6 +128,11 @@ TEST_F(SazimanjeTest, SimplifiesRealSearchResults) {
       {"(exp((x)-(x)))/(-4.000000)", "-0.25"},
       {"(x)*(((x)-(x))^((x)-(x)))", "x"},  // 0^0 is 1, as the evaluator has it
       {"(x)*((1.500000)^(2.000000))", "2.25*x"},
+      // A sum among factors: the number of its first term out, few minus signs.
+      {"(sin(x))*(((2.000000)*(x))-(3.000000))", "2*(-1.5+x)*sin(x)"},
+      {"(sin(x))*((1.000000)-(x))", "-(-1+x)*sin(x)"},
+      {"(sin(x))/((-1.000000)-(x))", "-sin(x)/(1+x)"},
+      {"((x)-(cos(x)))*((sin(x))-(x))", "-(x-cos(x))*(x-sin(x))"},
   };
   for (const auto& s : slucajevi) {
     SCOPED_TRACE(s.formula);
@@ -177,6 +187,12 @@ TEST_F(SazimanjeTest, DifferentiatesFExactly) {
       {"csc(x)", "-cos(x)/sin(x)^2"},
       {"sin(pi*x)", "3.14159*cos(3.14159*x)"},
       {"pow(x,3)+x^2", "2*x+3*x^2"},
+      // Inline variables, hexadecimal numbers; a definition f does not use
+      // has no part in its derivative.
+      {"a:=x^2; b:=a*a; sin(b)", "4*x^3*cos(x^4)"},
+      {"A := x^2; A := 2*A; sqrt(A)", "1.41421*x/sqrt(x^2)"},
+      {"c:=x<1; x^2", "2*x"},
+      {"0x1p-2*x^2+0X1F*x", "31+0.5*x"},
   };
   for (const auto& s : slucajevi) {
     SCOPED_TRACE(s.f);
@@ -188,7 +204,7 @@ TEST_F(SazimanjeTest, LeavesOutTheDerivativeOfWhatHasNone) {
   const char* slucajevi[] = {
       "if(x<1,x,2)", "x*floor(x)", "ceil(x)", "trunc(x)", "int(x)",   "x%2",
       "min(x,1)",    "max(x,1)",   "x<1",     "x>=1",     "x=1",      "x!=1",
-      "!x",          "x&1",        "x|1",     "x/(x-x)",  "log(x-x)",
+      "!x",          "x&1",        "x|1",     "x/(x-x)",  "log(x-x)", "c:=x<1; c*x",
   };
   for (const char* f : slucajevi) {
     SCOPED_TRACE(f);
@@ -196,14 +212,35 @@ TEST_F(SazimanjeTest, LeavesOutTheDerivativeOfWhatHasNone) {
   }
 }
 
+// A chain of definitions each using the previous one twice is a tree that
+// doubles with each: it is measured as a tree, and left out quickly.
+TEST_F(SazimanjeTest, LeavesOutTheDerivativeOfAChainThatDoubles) {
+  std::string f = "a0:=x;";
+  for (int i = 1; i <= 60; ++i) {
+    std::string prije(1, 'a');
+    prije += std::to_string(i - 1);
+    f += 'a';
+    f += std::to_string(i);
+    f += ":=sin(" + prije;
+    f += ")+cos(" + prije;
+    f += ");";
+  }
+  f += "a60";
+  EXPECT_EQ(derivacija(f), std::nullopt);
+  EXPECT_EQ(derivacija("a:=x; b:=sin(a)+cos(a); c:=sin(b)+cos(b); c"),
+            "(-sin(x)+cos(x))*cos(cos(x)+sin(x))-(-sin(x)+cos(x))*sin(cos(x)+sin(x))");
+}
+
 // The derivative as written is read back by the evaluator and has the values
 // of the central difference quotients of f.
 TEST_F(SazimanjeTest, TheDerivativeParsesBackToTheSlopeOfF) {
   const char* slucajevi[] = {
-      "x^3-2*x",    "exp(x)*sin(x)", "x*log(x)",   "sqrt(x)",   "cbrt(x-1)",  "exp2(x)",
-      "hypot(x,3)", "atan2(x,-2)",   "atan2(1,x)", "asinh(x)",  "acosh(x+2)", "atanh(x/2)",
-      "cot(x)",     "sec(x)",        "csc(x)",     "tan(x)^2",  "log10(x)",   "log2(x)",
-      "abs(x-0.5)", "x^x",           "sin(pi*x)",  "1/(1+x^2)", "acos(x/2)",  "tanh(x)",
+      "x^3-2*x",       "exp(x)*sin(x)", "x*log(x)",    "sqrt(x)",    "cbrt(x-1)",
+      "exp2(x)",       "hypot(x,3)",    "atan2(x,-2)", "atan2(1,x)", "asinh(x)",
+      "acosh(x+2)",    "atanh(x/2)",    "cot(x)",      "sec(x)",     "csc(x)",
+      "tan(x)^2",      "log10(x)",      "log2(x)",     "abs(x-0.5)", "x^x",
+      "sin(pi*x)",     "1/(1+x^2)",     "acos(x/2)",   "tanh(x)",    "a:=x^2; b:=a*a+1/a; b*sin(b)",
+      "0x1.8p1*x^0x2",
   };
   const double h = 1e-5;
   for (const char* f : slucajevi) {
@@ -290,6 +327,49 @@ TEST_F(SazimanjeTest, TheSimplifiedFormParsesBackToTheSameValues) {
     delete c;
   }
   EXPECT_GT(usporedeno, 500);
+}
+
+// What the helper program prints for `stabala` seeded trees after
+// allocating `blokova` blocks, run with address randomisation on.
+std::string ispisProcesa(int stabala, int blokova) {
+  std::string naredba = std::string(NAGIBAR_ISPIS_SAZETAKA) + " " + std::to_string(stabala) + " " +
+                        std::to_string(blokova);
+  std::FILE* p = popen(naredba.c_str(), "r");
+  if (!p) return "";
+  std::string ispis;
+  char komad[4096];
+  for (std::size_t n; (n = std::fread(komad, 1, sizeof komad, p)) > 0;) ispis.append(komad, n);
+  EXPECT_EQ(pclose(p), 0);
+  return ispis;
+}
+
+// GiNaC orders terms by hashes seeded with addresses, which change from
+// process to process (and once gave -(a-b) in one run and b-a in the
+// next): the printed texts must come out the same in every process.
+TEST(SazetakProcesa, TheSameTreesGiveTheSameTextsInEveryProcess) {
+  std::ifstream aslr("/proc/sys/kernel/randomize_va_space");
+  int razina = 0;
+  if (aslr >> razina && razina == 0) GTEST_SKIP() << "address randomisation is off";
+  // A parent run without randomisation (a debugger, setarch -R) would pass it on.
+  const int prije = personality(0xffffffff);
+  ASSERT_NE(prije, -1);
+  personality(static_cast<unsigned long>(prije) & ~static_cast<unsigned long>(ADDR_NO_RANDOMIZE));
+  const int stabala = 2000;
+  const std::string prvi = ispisProcesa(stabala, 0);
+  const std::string drugi = ispisProcesa(stabala, 777);
+  personality(static_cast<unsigned long>(prije));
+  // Most trees have a text, and the lines are all there.
+  EXPECT_EQ(std::count(prvi.begin(), prvi.end(), '\n'), stabala);
+  EXPECT_GT(prvi.size(), 50u * stabala);
+  std::istringstream a(prvi), b(drugi);
+  std::string redakA, redakB;
+  int razlicitih = 0;
+  for (int i = 0; std::getline(a, redakA); ++i) {
+    std::getline(b, redakB);
+    if (redakA == redakB) continue;
+    if (++razlicitih <= 3) ADD_FAILURE() << "tree " << i << ":\n" << redakA << "\n" << redakB;
+  }
+  EXPECT_EQ(razlicitih, 0);
 }
 
 }  // namespace

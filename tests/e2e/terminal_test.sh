@@ -186,7 +186,7 @@ procitaj_rezultat nagibar
 [[ "$formula" =~ ^[^\ ]+$ ]] || fail "row 18 holds no formula: '$formula'"
 [[ "$sazeto" =~ ^Sazeto:\ [^\ ]+$ ]] || fail "the row after the formula is not 'Sazeto: ' and a formula: '$sazeto'"
 # d/dx of exp(x)+abs(x-1.5); no result of these operators equals it.
-[[ "$derivacija" =~ ^Tocna\ derivacija:\ 0\.5\*\(-3\+2\*x\)/abs\(-1\.5\+x\)\+exp\(x\)\ \(najvece\ odstupanje:\ [0-9.e+-]+\)$ ]] ||
+[[ "$derivacija" =~ ^Tocna\ derivacija:\ \(-1\.5\+x\)/abs\(-1\.5\+x\)\+exp\(x\)\ \(najvece\ odstupanje:\ [0-9.e+-]+\)$ ]] ||
   fail "the row after 'Sazeto' is not the exact derivative with its deviation: '$derivacija'"
 
 [ -f "$work/ZaGnuplot" ] || fail "ZaGnuplot was not written"

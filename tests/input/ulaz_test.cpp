@@ -196,6 +196,13 @@ TEST_F(UlazDatoteke, FunctionIsAllTheTextAfterTheBounds) {
       {"  0\n1   x^2 + x\n", "x^2 + x", 1.01},
       {"0 1 x^2\n", "x^2", 0.01},
       {"0\t1\n\n  2 *\n\tx\r\n", "2 *\n\tx", 2},
+      // Inline variables, a hexadecimal number and the blanks of other
+      // scripts, as pasted from a web page.
+      {"0 1 a := x^2;\xc2\xa0"
+       "a*0x2\xe3\x80\x80+ 0x1p-2",
+       "a := x^2;\xc2\xa0"
+       "a*0x2\xe3\x80\x80+ 0x1p-2",
+       0.02},
       {"0 1 sin ( pi * x )", "sin ( pi * x )", 0},
   };
   for (const Slucaj& s : slucajevi) {
@@ -269,7 +276,18 @@ TEST_F(UlazDatoteke, MessagesSayWhatAndWhere) {
       {"0 1 pix", "Funkcija u datoteci ulaz nije ispravna!\npix\n^\n"},
       {"0 1 x +\n 2 *\n\t* 3\n", "Funkcija u datoteci ulaz nije ispravna!\n * 3\n ^\n"},
       {"0 1 x\n+\n", "Funkcija u datoteci ulaz nije ispravna!\n+\n ^\n"},
-      {"0 1 x+\xc5\xbe", "Funkcija u datoteci ulaz nije ispravna!\nx+??\n  ^\n"},
+      {"0 1 x+\xff", "Funkcija u datoteci ulaz nije ispravna!\nx+?\n  ^\n"},
+      // Characters of UTF-8 take one column each, wide ones two, and the
+      // blanks of other scripts show as blanks: the caret stays under its
+      // character.
+      {"0 1 x+\xc5\xbe", "Funkcija u datoteci ulaz nije ispravna!\nx+\xc5\xbe\n  ^\n"},
+      {"0 1 \xce\xb1 := x^2; \xce\xb1*2 + \xce\xb2",
+       "Funkcija u datoteci ulaz nije ispravna!\n\xce\xb1 := x^2; \xce\xb1*2 + \xce\xb2\n" +
+           std::string(16, ' ') + "^\n"},
+      {"0 1 x\xc2\xa0+\xe3\x80\x80*", "Funkcija u datoteci ulaz nije ispravna!\nx + *\n    ^\n"},
+      {"0 1 \xe6\x95\xb0:=x; \xe6\x95\xb0+)",
+       "Funkcija u datoteci ulaz nije ispravna!\n\xe6\x95\xb0:=x; \xe6\x95\xb0+)\n" +
+           std::string(10, ' ') + "^\n"},
       // A long line is cut around the fault.
       {"0 1 " + dugacko + "*)" + dugacko, "Funkcija u datoteci ulaz nije ispravna!\n..." +
                                               repeatText("x+", 10) + "*)" + repeatText("x+", 19) +
