@@ -56,6 +56,8 @@ void ProvjeriPrekid() {
   // the program itself.
   if (!prekidZatrazen || izlazZapocet) return;
   izlazZapocet = true;
+  // Cleared so that only a further interrupt cuts the tuning of the result.
+  prekidZatrazen = 0;
   Jedinka* j = MeduRezultati.empty() ? new Jedinka() : MeduRezultati.back();
   Izlaz(j);
   std::exit(1);

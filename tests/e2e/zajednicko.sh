@@ -2,8 +2,8 @@
 # program's path, a temporary directory removed on exit, the background
 # program's pid (killed on exit if still running), `fail`,
 # `pricekaj_novu_sekundu`, `pokreni`, `cekaj_kraj`, `pokreni_do_kraja`,
-# `zapisi_zagnuplot`, `procitaj_formulu`, `provjeri_zagnuplot` and
-# `provjeri_derivaciju`.
+# `zapisi_zagnuplot`, `procitaj_formulu`, `provjeri_zagnuplot`,
+# `provjeri_dotjerano` and `provjeri_derivaciju`.
 program=$(realpath "$1")
 dir=$(mktemp -d)
 pid=""
@@ -82,9 +82,11 @@ zapisi_zagnuplot() {
 }
 
 # The result behind "Gotovo! ..." in the raw output $1: a cursor move, the
-# formula and a line end, then the rows "Sazeto: " and "Tocna derivacija: ",
-# each erased first and ended by a line end (either may be left out), and
-# nothing more. Sets `formula`, `sazeto` and `derivacija` (empty when left out).
+# formula and a line end, then the rows "Sazeto: ", "Dotjerano: " (a formula
+# and " (Kazna: D)") and "Tocna derivacija: ", each erased first and ended by
+# a line end (any may be left out), and nothing more. Sets `formula`,
+# `sazeto`, `dotjerano`, `dotjerano_kazna` and `derivacija` (empty when left
+# out).
 procitaj_formulu() {
   local raw ostatak
   raw=$(cat "$1"; echo x)
@@ -92,11 +94,13 @@ procitaj_formulu() {
   ostatak=${raw#*Gotovo! Najbolja nadena funkcija:}
   [ "$ostatak" != "$raw" ] || fail "$1: no 'Gotovo! Najbolja nadena funkcija:'"
   [[ "$ostatak" != *"Gotovo!"* ]] || fail "$1: the result is printed twice"
-  local re=$'^\e\\[[0-9;]*H([^\e\n ]+)\n(\e\\[2KSazeto: ([^\e\n]+)\n)?(\e\\[2KTocna derivacija: ([^\e\n]+)\n)?$'
-  [[ "$ostatak" =~ $re ]] || fail "$1: the result is not a cursor move, one formula, its two rows and their line ends: $(printf '%q' "$ostatak")"
+  local re=$'^\e\\[[0-9;]*H([^\e\n ]+)\n(\e\\[2KSazeto: ([^\e\n]+)\n)?(\e\\[2KDotjerano: ([^\e\n ]+) \\(Kazna: ([0-9.e+-]+)\\)\n)?(\e\\[2KTocna derivacija: ([^\e\n]+)\n)?$'
+  [[ "$ostatak" =~ $re ]] || fail "$1: the result is not a cursor move, one formula, its rows and their line ends: $(printf '%q' "$ostatak")"
   formula=${BASH_REMATCH[1]}
   sazeto=${BASH_REMATCH[3]}
-  derivacija=${BASH_REMATCH[5]}
+  dotjerano=${BASH_REMATCH[5]}
+  dotjerano_kazna=${BASH_REMATCH[6]}
+  derivacija=${BASH_REMATCH[8]}
 }
 
 # ZaGnuplot in $1: for each of k entries a plot line, a pause line with the
@@ -131,9 +135,10 @@ provjeri_zagnuplot() {
   zadnja_dobrota=$d
 }
 
-# The derivative row $2 of a result whose simplified form is $1, for an f
-# whose exact derivative is written $3: that text, then " (jednako)" exactly
-# when the simplified form is the same text, otherwise the largest deviation.
+# The derivative row $2 of a result whose best form shown is $1 (the tuned
+# one, else the simplified one), for an f whose exact derivative is written
+# $3: that text, then " (jednako)" exactly when that form is the same text,
+# otherwise the largest deviation.
 provjeri_derivaciju() {
   if [ "$1" = "$3" ]; then
     [ "$2" = "$3 (jednako)" ] || fail "the result '$1' is the derivative, but its row says '$2'"
@@ -141,4 +146,13 @@ provjeri_derivaciju() {
     [[ "$2" =~ ^"$3"\ \(najvece\ odstupanje:\ [0-9.e+-]+\)$ ]] ||
       fail "the result '$1' is not the derivative '$3', but its row says '$2'"
   fi
+}
+
+# The row "Dotjerano", when procitaj_formulu found one, against the fitness
+# $1 of the formula shown (six decimals, as ZaGnuplot writes it): its Kazna
+# is below 0.99 of it.
+provjeri_dotjerano() {
+  [ -z "$dotjerano" ] && return 0
+  awk -v d="$dotjerano_kazna" -v s="$1" 'BEGIN { exit !(d < 0.99 * s + 1e-6) }' ||
+    fail "the tuned formula '$dotjerano' (Kazna $dotjerano_kazna) does not improve on the result's $1"
 }
