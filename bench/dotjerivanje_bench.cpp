@@ -8,17 +8,32 @@
 // budget of evaluations; `Dotjeraj` the whole row (tuning, simplifying,
 // scoring the writings). Besides the mean each reports the slowest single
 // tree ("najsporiji_ms") and the evaluations made.
+//
+// With `--pretrage N` it runs instead N whole eight-run searches (real
+// clock, seeds 1 to N) on every problem of bench/problemi and examples/,
+// six at a time, each in a child process that tunes its result as the
+// program does, and tabulates how often the row appears and what it gains.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
 #include "input/ulaz.h"
+#include "nagibar/program.h"
 #include "nagibar/stanje.h"
 #include "platform/generator.h"
+#include "platform/konzola.h"
 #include "report/dotjerivanje.h"
 #include "tree/cvor.h"
 #include "tree/vrsta_cvora.h"
@@ -150,6 +165,121 @@ BENCHMARK_CAPTURE(BM_Dotjeraj, plus_puta, std::vector<const char*>{"+", "*"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+class TihaKonzola final : public Konzola {
+ public:
+  void pisi(std::string_view) override {}
+};
+
+// The child: the problem in directory `put`, searched as Pokreni does with
+// seed `sjeme`, then tuned. Prints the search's fitness, whether the row is
+// shown, its Kazna, the milliseconds the row took, the nodes and constants.
+int pretrazi(const char* put, unsigned sjeme) {
+  napuniTabliceVrsta();
+  std::filesystem::current_path(put);
+  std::string poruka;
+  if (!ProcitajUlaz(poruka)) {
+    std::fprintf(stderr, "%s: %s", put, poruka.c_str());
+    return 1;
+  }
+  TihaKonzola konzola;
+  postaviKonzolu(&konzola);
+  posijaj(sjeme);
+  Jedinka* najbolja = new Jedinka();
+  for (pokretanje = 0; pokretanje < BROJ_POKRETANJA; ++pokretanje) Evolucija(najbolja);
+  auto t0 = std::chrono::steady_clock::now();
+  std::optional<Dotjerano> d = Dotjeraj(najbolja->korijen, najbolja->dobrota);
+  std::chrono::duration<double, std::milli> t = std::chrono::steady_clock::now() - t0;
+  const Predlozak p(najbolja->korijen);
+  std::printf("%.17g %d %.17g %.3f %d %zu\n", najbolja->dobrota, d.has_value(),
+              d ? d->kazna : najbolja->dobrota, t.count(), cvorova(najbolja->korijen),
+              p.konstante.size());
+  postaviKonzolu(nullptr);
+  return 0;
+}
+
+struct Ishod {
+  double dobrota, kazna, ms;
+  int prikazan, cvorova;
+  std::size_t konstanti;
+};
+
+double medijan(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The parent: every problem N times, six children at a time.
+int pretrage(const std::string& program, int n) {
+  std::vector<std::pair<std::string, std::string>> problemi;  // name, directory
+  for (const char* korijen : {NAGIBAR_PROBLEMI, NAGIBAR_PRIMJERI})
+    for (const auto& d : std::filesystem::directory_iterator(korijen))
+      problemi.emplace_back(std::filesystem::path(korijen).filename().string() + "/" +
+                                d.path().filename().string(),
+                            d.path().string());
+  std::sort(problemi.begin(), problemi.end());
+  std::vector<std::pair<std::size_t, int>> poslovi;
+  for (int s = 1; s <= n; ++s)
+    for (std::size_t i = 0; i < problemi.size(); ++i) poslovi.emplace_back(i, s);
+  std::map<std::string, std::vector<Ishod>> ishodi;
+  std::mutex zastita;
+  std::atomic<std::size_t> sljedeci{0};
+  auto radnik = [&] {
+    for (std::size_t k; (k = sljedeci++) < poslovi.size();) {
+      const auto& [i, sjeme] = poslovi[k];
+      const std::string naredba = "'" + program + "' --pretraga '" + problemi[i].second + "' " +
+                                  std::to_string(sjeme);
+      std::FILE* f = popen(naredba.c_str(), "r");
+      if (!f) continue;
+      Ishod r{};
+      const bool ok = std::fscanf(f, "%lf %d %lf %lf %d %zu", &r.dobrota, &r.prikazan, &r.kazna,
+                                  &r.ms, &r.cvorova, &r.konstanti) == 6;
+      if (pclose(f) == 0 && ok) {
+        std::lock_guard<std::mutex> z(zastita);
+        ishodi[problemi[i].first].push_back(r);
+      }
+    }
+  };
+  std::vector<std::thread> radnici;
+  for (int i = 0; i < 6; ++i) radnici.emplace_back(radnik);
+  for (std::thread& t : radnici) t.join();
+
+  std::printf("%-22s %5s %6s %12s %12s %12s %9s %8s\n", "problem", "runs", "rows",
+              "median before", "median after", "median gain", "best gain", "max ms");
+  for (const auto& [ime, v] : ishodi) {
+    std::vector<double> prije, poslije, dobitak;
+    double najbolji = 1, najsporiji = 0;
+    int redaka = 0;
+    for (const Ishod& r : v) {
+      prije.push_back(r.dobrota);
+      poslije.push_back(r.kazna);
+      najsporiji = std::max(najsporiji, r.ms);
+      if (!r.prikazan) continue;
+      ++redaka;
+      dobitak.push_back(r.kazna / r.dobrota);
+      najbolji = std::min(najbolji, r.kazna / r.dobrota);
+    }
+    std::printf("%-22s %5zu %6d %12.3g %12.3g %12.3g %9.3g %8.1f\n", ime.c_str(), v.size(),
+                redaka, medijan(prije), medijan(poslije), medijan(dobitak), najbolji,
+                najsporiji);
+    for (const Ishod& r : v)
+      std::printf("    %.6g -> %.6g%s, %d nodes, %zu constants, %.1f ms\n", r.dobrota, r.kazna,
+                  r.prikazan ? "" : " (no row)", r.cvorova, r.konstanti, r.ms);
+  }
+  return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--pretraga") == 0)
+    return pretrazi(argv[2], static_cast<unsigned>(std::atoi(argv[3])));
+  if (argc == 3 && std::strcmp(argv[1], "--pretrage") == 0)
+    return pretrage(std::filesystem::canonical("/proc/self/exe").string(), std::atoi(argv[2]));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

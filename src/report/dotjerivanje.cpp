@@ -143,6 +143,7 @@ std::optional<Dotjerano> Dotjeraj(const Cvor* korijen, double dobrota) {
   const double dovoljno = t->kazna + GUBITAK_ZAPISA * (dobrota - t->kazna);
   std::optional<Dotjerano> najbolji;
   for (int z = NAJMANJE_ZNAMENAKA; z <= NAJVISE_ZNAMENAKA; ++z) {
+    if (prekidZatrazen) return std::nullopt;
     std::optional<std::string> zapis = SazmiTekst(p.tekst(t->konstante, z), z);
     if (!zapis) continue;
     const double d = KaznaTeksta(*zapis);
