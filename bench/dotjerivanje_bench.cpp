@@ -215,9 +215,9 @@ int pretrage(const std::string& program, int n) {
   std::vector<std::pair<std::string, std::string>> problemi;  // name, directory
   for (const char* korijen : {NAGIBAR_PROBLEMI, NAGIBAR_PRIMJERI})
     for (const auto& d : std::filesystem::directory_iterator(korijen))
-      problemi.emplace_back(std::filesystem::path(korijen).filename().string() + "/" +
-                                d.path().filename().string(),
-                            d.path().string());
+      problemi.emplace_back(
+          std::filesystem::path(korijen).filename().string() + "/" + d.path().filename().string(),
+          d.path().string());
   std::sort(problemi.begin(), problemi.end());
   std::vector<std::pair<std::size_t, int>> poslovi;
   for (int s = 1; s <= n; ++s)
@@ -228,8 +228,8 @@ int pretrage(const std::string& program, int n) {
   auto radnik = [&] {
     for (std::size_t k; (k = sljedeci++) < poslovi.size();) {
       const auto& [i, sjeme] = poslovi[k];
-      const std::string naredba = "'" + program + "' --pretraga '" + problemi[i].second + "' " +
-                                  std::to_string(sjeme);
+      const std::string naredba =
+          "'" + program + "' --pretraga '" + problemi[i].second + "' " + std::to_string(sjeme);
       std::FILE* f = popen(naredba.c_str(), "r");
       if (!f) continue;
       Ishod r{};
@@ -245,8 +245,10 @@ int pretrage(const std::string& program, int n) {
   for (int i = 0; i < 6; ++i) radnici.emplace_back(radnik);
   for (std::thread& t : radnici) t.join();
 
-  std::printf("%-22s %5s %6s %12s %12s %12s %9s %8s\n", "problem", "runs", "rows",
-              "median before", "median after", "median gain", "best gain", "max ms");
+  // Before: the search's fitness; after: the row's Kazna where it is shown,
+  // else the search's; the ratios are after over before, for the rows shown.
+  std::printf("%-22s %5s %5s %13s %13s %13s %10s %7s\n", "problem", "runs", "rows", "median before",
+              "median after", "median ratio", "best ratio", "max ms");
   for (const auto& [ime, v] : ishodi) {
     std::vector<double> prije, poslije, dobitak;
     double najbolji = 1, najsporiji = 0;
@@ -260,9 +262,10 @@ int pretrage(const std::string& program, int n) {
       dobitak.push_back(r.kazna / r.dobrota);
       najbolji = std::min(najbolji, r.kazna / r.dobrota);
     }
-    std::printf("%-22s %5zu %6d %12.3g %12.3g %12.3g %9.3g %8.1f\n", ime.c_str(), v.size(),
-                redaka, medijan(prije), medijan(poslije), medijan(dobitak), najbolji,
-                najsporiji);
+    std::printf("%-22s %5zu %5d %13.3g %13.3g %13s %10s %7.1f\n", ime.c_str(), v.size(), redaka,
+                medijan(prije), medijan(poslije),
+                redaka ? formatiraj("%.3g", medijan(dobitak)).c_str() : "-",
+                redaka ? formatiraj("%.3g", najbolji).c_str() : "-", najsporiji);
     for (const Ishod& r : v)
       std::printf("    %.6g -> %.6g%s, %d nodes, %zu constants, %.1f ms\n", r.dobrota, r.kazna,
                   r.prikazan ? "" : " (no row)", r.cvorova, r.konstanti, r.ms);
