@@ -212,6 +212,13 @@ TEST_F(Dotjerivanje, EvaluationErrorsAreNeverMadeWorse) {
     }
     delete stablo;
   }
+  // The point that cannot be evaluated does not keep the others from the
+  // fit, to what a sum that holds 1e4 resolves.
+  std::optional<Prilagodene> t =
+      prilagodi(op("+", {op("*", {k("2.500000"), x()}), op("/", {x(), x()})}));
+  ASSERT_TRUE(t);
+  EXPECT_NEAR(t->konstante[0], 3, 1e-6);
+  EXPECT_NEAR(t->kazna, 1e4, 1e-9);
 }
 
 // Two large constants whose sum matters: rounded to six digits each, the
