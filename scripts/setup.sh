@@ -7,9 +7,9 @@
 # Usage: scripts/setup.sh [program]
 set -euo pipefail
 
-# The program: the compiler and CMake, fparser and GiNaC (found through
+# The program: the compiler and CMake, fparser, GiNaC and GSL (found through
 # pkg-config), gnuplot with its cairo terminals for scripts/plot.sh.
-paketi=(g++ cmake make pkg-config libfparser-dev libginac-dev gnuplot-nox)
+paketi=(g++ cmake make pkg-config libfparser-dev libginac-dev libgsl-dev gnuplot-nox)
 if [ "${1:-}" != program ]; then
   # Unit tests, end-to-end tests (tmux for the terminal, pdfinfo for the
   # plots), benchmarks, memcheck, and clang with its libFuzzer runtime.

@@ -417,18 +417,19 @@ std::optional<ex> razvij(const ex& e) {
   return slozi(e);
 }
 
-std::optional<std::string> tekst(const std::optional<ex>& e) {
+std::optional<std::string> tekst(const std::optional<ex>& e, int znamenaka) {
   if (!e || velicina(*e, MAKS_CVOROVA_ZAPISA) > MAKS_CVOROVA_ZAPISA) return std::nullopt;
-  return algebra::zapisi(*e);
+  return algebra::zapisi(*e, znamenaka);
 }
 
 // The shorter text of GiNaC's automatic simplification and of its
 // expansion: (1+x)^2 rather than 1+2*x+x^2, -1+x^2 rather than
-// (-1+x)*(1+x); the expansion on a tie.
-std::optional<std::string> napisi(const ex& e) {
+// (-1+x)*(1+x); the expansion on a tie. Numbers have at most `znamenaka`
+// significant digits.
+std::optional<std::string> napisi(const ex& e, int znamenaka = 6) {
   if (velicina(e, MAKS_CVOROVA_ZAPISA) > MAKS_CVOROVA_ZAPISA) return std::nullopt;
-  std::optional<std::string> razvijen = tekst(razvij(e));
-  std::optional<std::string> sazet = tekst(slozi(e));
+  std::optional<std::string> razvijen = tekst(razvij(e), znamenaka);
+  std::optional<std::string> sazet = tekst(slozi(e), znamenaka);
   if (!razvijen || (sazet && sazet->size() < razvijen->size())) return sazet;
   return razvijen;
 }
@@ -444,10 +445,13 @@ std::optional<ex> procitaj(const std::string& tekst, std::size_t najvise) {
   return izgradi(p.stablo(), tekst);
 }
 
-// The tree read as the evaluator reads it: its text, parsed.
-std::optional<ex> stablo(const Cvor* korijen) {
-  return procitaj(korijen->ToStr(), std::numeric_limits<std::size_t>::max());
+// A formula's text read as the evaluator reads it.
+std::optional<ex> formula(const std::string& tekst) {
+  return procitaj(tekst, std::numeric_limits<std::size_t>::max());
 }
+
+// The tree read as the evaluator reads it: its text, parsed.
+std::optional<ex> stablo(const Cvor* korijen) { return formula(korijen->ToStr()); }
 
 std::optional<ex> derivacija(const std::string& f) {
   std::optional<ex> e = procitaj(f, MAKS_ELEMENATA_F);
@@ -493,6 +497,16 @@ std::optional<std::string> SazmiStablo(const Cvor* korijen) {
   }
 }
 
+std::optional<std::string> SazmiTekst(const std::string& tekst, int znamenaka) {
+  try {
+    std::optional<ex> e = formula(tekst);
+    if (!e) return std::nullopt;
+    return napisi(*e, znamenaka);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
 std::optional<std::string> DerivacijaFunkcije(const std::string& f) {
   try {
     std::optional<ex> e = derivacija(f);
@@ -503,10 +517,10 @@ std::optional<std::string> DerivacijaFunkcije(const std::string& f) {
   }
 }
 
-Sazetak SazmiRezultat(const Cvor* korijen, const std::string& f,
-                      const std::vector<double>& apscise) {
+Sazetak SazmiRezultat(const Cvor* korijen, const std::string& f, const std::vector<double>& apscise,
+                      const std::optional<std::string>& usporedba) {
   Sazetak s;
-  std::optional<ex> rezultat, tocna;
+  std::optional<ex> rezultat, tocna, usporedeni;
   try {
     rezultat = stablo(korijen);
     if (rezultat) s.sazeto = napisi(*rezultat);
@@ -520,7 +534,12 @@ Sazetak SazmiRezultat(const Cvor* korijen, const std::string& f,
     s.derivacija.reset();
   }
   try {
-    if (s.sazeto && s.derivacija) s.ocjena = ocjena(*rezultat, *tocna, apscise);
+    if (usporedba) {
+      usporedeni = formula(*usporedba);
+      if (usporedeni && s.derivacija) s.ocjena = ocjena(*usporedeni, *tocna, apscise);
+    } else if (s.sazeto && s.derivacija) {
+      s.ocjena = ocjena(*rezultat, *tocna, apscise);
+    }
   } catch (...) {
     s.ocjena.reset();
   }

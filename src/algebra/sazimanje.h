@@ -19,6 +19,11 @@ struct Sazetak {
 // 1/(x-x), a complex or unbounded constant). Bounded in time whatever the tree.
 std::optional<std::string> SazmiStablo(const Cvor* korijen);
 
+// A formula's text in the evaluator's syntax in its simplest form, as
+// SazmiStablo gives it, its numbers written with at most `znamenaka`
+// significant digits.
+std::optional<std::string> SazmiTekst(const std::string& tekst, int znamenaka);
+
 // d/dx of f, a text in the evaluator's syntax, simplified; nullopt where f
 // does not parse, holds an operation that has no derivative here, or is too
 // large to differentiate quickly.
@@ -26,6 +31,8 @@ std::optional<std::string> DerivacijaFunkcije(const std::string& f);
 
 // Both texts and their comparison over the abscissae: equal when their
 // difference simplifies to zero, otherwise the largest absolute difference.
+// The comparison takes the formula of `usporedba` instead of the tree when
+// that text is given (a better formula shown beside the tree's).
 // `f` may be empty (f unknown); every part that cannot be built stays unset.
-Sazetak SazmiRezultat(const Cvor* korijen, const std::string& f,
-                      const std::vector<double>& apscise);
+Sazetak SazmiRezultat(const Cvor* korijen, const std::string& f, const std::vector<double>& apscise,
+                      const std::optional<std::string>& usporedba = std::nullopt);

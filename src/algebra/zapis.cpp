@@ -70,8 +70,8 @@ constexpr double BITOVA_SADRZAJA = 100000;
 const numeric NAJVECI_CIJELI("1000000000000000");
 
 // A real number: an integer without a decimal point, anything else with at
-// most 6 significant digits. Negative numbers keep their sign.
-std::optional<std::string> broj(const numeric& n) {
+// most `znamenaka` significant digits. Negative numbers keep their sign.
+std::optional<std::string> broj(const numeric& n, int znamenaka) {
   if (!n.is_real()) return std::nullopt;
   if (n.is_zero()) return "0";
   if (n.is_integer() && GiNaC::abs(n) < NAJVECI_CIJELI) {
@@ -82,7 +82,7 @@ std::optional<std::string> broj(const numeric& n) {
   double v = n.to_double();
   if (!std::isfinite(v)) return std::nullopt;
   char tekst[32];
-  std::snprintf(tekst, sizeof tekst, "%.6g", v);
+  std::snprintf(tekst, sizeof tekst, "%.*g", znamenaka, v);
   return std::string(tekst);
 }
 
@@ -185,11 +185,13 @@ double bitova(const numeric& n) {
 
 class Pisac {
  public:
+  explicit Pisac(int znamenaka) : znamenaka(znamenaka) {}
+
   bool uspjeh = true;
 
   Tekst pisi(const ex& e) {
     if (is_a<numeric>(e)) {
-      std::optional<std::string> b = broj(ex_to<numeric>(e));
+      std::optional<std::string> b = broj(ex_to<numeric>(e), znamenaka);
       if (!b) return neuspjeh();
       return {*b, ex_to<numeric>(e).is_negative() ? PREDZNAK : ATOM};
     }
@@ -205,6 +207,8 @@ class Pisac {
   }
 
  private:
+  int znamenaka;
+
   Tekst neuspjeh() {
     uspjeh = false;
     return {"", ATOM};
@@ -399,8 +403,8 @@ const GiNaC::realsymbol& varijabla() {
   return x;
 }
 
-std::optional<std::string> zapisi(const ex& e) {
-  Pisac p;
+std::optional<std::string> zapisi(const ex& e, int znamenaka) {
+  Pisac p(znamenaka);
   Tekst t = p.pisi(e);
   if (!p.uspjeh) return std::nullopt;
   return t.t;

@@ -20,9 +20,10 @@ DECLARE_FUNCTION_1P(cbrt)
 const GiNaC::realsymbol& varijabla();
 
 // The text of `e` in the evaluator's syntax, numbers written as a person
-// would; nullopt when `e` holds something that syntax cannot write (an
-// unknown function, a constant such as Pi, a complex or unbounded number).
-std::optional<std::string> zapisi(const GiNaC::ex& e);
+// would, with at most `znamenaka` significant digits (integers whole);
+// nullopt when `e` holds something that syntax cannot write (an unknown
+// function, a constant such as Pi, a complex or unbounded number).
+std::optional<std::string> zapisi(const GiNaC::ex& e, int znamenaka = 6);
 
 // An expression compiled once and evaluated in doubles at many abscissae.
 class Racun {

@@ -18,8 +18,6 @@ constexpr double CILJ = 1e-6;
 constexpr double MAKS_STAGNACIJA = 0.16;
 // Minutes a run may last.
 constexpr double MAKS_TRAJANJE = 0.66;
-// The population's best must be below this fraction of the overall best.
-constexpr double OMJER_POBOLJSANJA = 0.99;
 // Minutes between redraws when nothing improves.
 constexpr double PERIOD_ISPISA = 1.0 / 60;
 

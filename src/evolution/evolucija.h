@@ -3,6 +3,11 @@
 class Jedinka;
 class Populacija;
 
+// An improvement counts when it is below this fraction of the best before:
+// the population's best against the overall best, and a tuned result
+// against the search's.
+inline constexpr double OMJER_POBOLJSANJA = 0.99;
+
 // One step: the worst of three drawn members is replaced by the crossover
 // child of the other two, which is offered to mutation; returns the
 // population's best after the step.

@@ -1,23 +1,14 @@
 #include "evolution/jedinka.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "evaluator/evaluator.h"
+#include "evolution/kazna.h"
 #include "evolution/pamcenje_dobrota.h"
 #include "evolution/pozivi_stabla.h"
 #include "evolution/tocka.h"
 #include "nagibar/stanje.h"
-
-namespace {
-
-// Candidate values are clamped to +-GRANICA_VRIJEDNOSTI before they are compared.
-constexpr double GRANICA_VRIJEDNOSTI = 1e9;
-// Largest cost of one point; an evaluation error costs as much.
-constexpr double MAKS_KAZNA_TOCKE = 1e4;
-
-}  // namespace
 
 void (*PosmatracDobrote)(const Jedinka* jedinka) = nullptr;
 
@@ -57,22 +48,7 @@ void Jedinka::nadiDobrotu() {
   for (std::size_t i = 0; i < n; ++i) xs[i] = uzorak[i].x;
   evaluator.EvalSve(xs.data(), n, vrijednosti.data(), greske.data());
 
-  double suma = 0.0;
-  for (std::size_t i = 0; i < n; ++i) {
-    double v = vrijednosti[i];
-    if (std::isnan(v)) v = GRANICA_VRIJEDNOSTI;
-    if (v < -GRANICA_VRIJEDNOSTI) v = -GRANICA_VRIJEDNOSTI;
-    if (v > GRANICA_VRIJEDNOSTI) v = GRANICA_VRIJEDNOSTI;
-    if (uzorak[i].greska != 0) continue;
-    if (greske[i] != 0) {
-      suma += MAKS_KAZNA_TOCKE;
-      continue;
-    }
-    double d = uzorak[i].y - v;
-    double e = d * d;
-    if (e > MAKS_KAZNA_TOCKE) e = MAKS_KAZNA_TOCKE;
-    suma += e;
-  }
+  const double suma = ZbrojKazni(uzorak, vrijednosti.data(), greske.data());
   dobrota = suma;
   if (pamti) pamcenje.zapamti(pozivi, suma);
 }

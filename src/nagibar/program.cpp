@@ -96,6 +96,8 @@ int Pokreni() {
   }
   // Read once: an interrupt that comes later, during the output, changes nothing.
   int status = prekidZatrazen ? 1 : 0;
+  // Cleared so that only a further interrupt cuts the tuning of the result.
+  prekidZatrazen = 0;
   if (status == 0) {
     Izlaz(najbolja);
   } else {

@@ -6,6 +6,7 @@
 #include "evolution/jedinka.h"
 #include "nagibar/stanje.h"
 #include "platform/konzola.h"
+#include "report/dotjerivanje.h"
 
 namespace {
 
@@ -53,12 +54,17 @@ void redakIspod(const std::string& tekst) {
   ispisiTekst("\n");
 }
 
-// The result simplified and, when f is known, the exact derivative beside it.
+// The result simplified, then with its constants tuned where that counts,
+// and, when f is known, the exact derivative beside the better of the two.
 void ispisiSazetak(const Jedinka* j) {
   std::vector<double> apscise;
   for (const Tocka& t : uzorak) apscise.push_back(t.x);
-  Sazetak s = SazmiRezultat(j->korijen, TekstFunkcije, apscise);
+  std::optional<Dotjerano> d = Dotjeraj(j->korijen, j->dobrota);
+  std::optional<std::string> usporedba;
+  if (d) usporedba = d->tekst;
+  Sazetak s = SazmiRezultat(j->korijen, TekstFunkcije, apscise, usporedba);
   if (s.sazeto) redakIspod("Sazeto: " + *s.sazeto);
+  if (d) redakIspod("Dotjerano: " + d->tekst + formatiraj(" (Kazna: %.6g)", d->kazna));
   if (s.derivacija) redakIspod("Tocna derivacija: " + *s.derivacija + s.ocjena.value_or(""));
 }
 

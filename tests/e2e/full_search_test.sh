@@ -60,6 +60,7 @@ zadnja=$(grep '^plot "uzorak", ' "$w/ZaGnuplot" | tail -n 1 | sed 's/^plot "uzor
 [ "$formula" = "$zadnja" ] || fail "the formula shown '$formula' is not the last improvement '$zadnja'"
 k=$(grep -c '^plot ' "$w/ZaGnuplot")
 grep -q "^pause -1 \" medurezultat $k/$k dobrota = " "$w/ZaGnuplot" || fail "the last caption is not $k/$k"
+provjeri_dotjerano "$(grep '^pause ' "$w/ZaGnuplot" | tail -n 1 | sed 's/.* dobrota = \([0-9.]*\) .*/\1/')"
 [ "$(wc -l <"$w/uzorak")" -eq 100 ] || fail "uzorak has $(wc -l <"$w/uzorak") lines, not 100"
 
 echo "ok: eight runs shown in order, $trajanje s, status 0, $k improvements"

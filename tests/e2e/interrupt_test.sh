@@ -74,6 +74,7 @@ for pokusaj in 1 2 3; do
   if [ "$k" -ge 1 ]; then
     [ "$formula" = "$zadnja" ] ||
       fail "the formula shown is not the last improvement: shown '$formula', last in ZaGnuplot '$zadnja'"
+    provjeri_dotjerano "$zadnja_dobrota"
     break
   fi
   echo "note: no improvement kept before SIGINT, trying again"

@@ -30,7 +30,7 @@ for pokusaj in 1 2 3; do
   procitaj_formulu "$w.out"
   [[ "$formula" =~ ^[-x0-9.()+*]+$ ]] || fail "the formula '$formula' uses more than + and *"
   [ -n "$sazeto" ] || fail "no simplified form of '$formula'"
-  provjeri_derivaciju "$sazeto" "$derivacija" "2*x"
+  provjeri_derivaciju "${dotjerano:-$sazeto}" "$derivacija" "2*x"
 
   # uzorak: 100 lines, the quotients of x^2, that is x[i] + x[i+1] = 2m.
   [ "$(wc -l <"$w/uzorak")" -eq 100 ] || fail "uzorak has $(wc -l <"$w/uzorak") lines, not 100"
@@ -51,6 +51,7 @@ for pokusaj in 1 2 3; do
     continue
   fi
   [ "$formula" = "$zadnja" ] || fail "the formula shown '$formula' is not the last improvement '$zadnja'"
+  provjeri_dotjerano "$zadnja_dobrota"
   [ "$(ls "$w" | wc -l)" -eq 4 ] || fail "the working directory holds other files than the input and the two results: $(ls "$w")"
 
   echo "ok: normal end, status 0, $k improvements, best '$formula' (dobrota $zadnja_dobrota)"

@@ -155,10 +155,11 @@ awk -v p="$(field 12)" -v r="$(field 13)" '
 # The rows of the result in session $1. A long formula may have scrolled the
 # screen: rows are counted from the title line in the whole history. Sets
 # `formula` (from row 18 on), `sazeto` (from the row that starts with
-# "Sazeto: ") and `derivacija` (from the row that starts with "Tocna
-# derivacija: "), each text joined over the rows it wraps to.
+# "Sazeto: "), `dotjerano` (from the row that starts with "Dotjerano: ",
+# empty when there is none) and `derivacija` (from the row that starts with
+# "Tocna derivacija: "), each text joined over the rows it wraps to.
 procitaj_rezultat() {
-  local lines top i s=-1 d=-1 kraj
+  local lines top i s=-1 t=-1 d=-1 kraj
   mapfile -t lines < <(tmux -L "$sock" capture-pane -p -t "$1" -S -)
   screen=$(printf '%s\n' "${lines[@]}")
   top=-1
@@ -171,6 +172,7 @@ procitaj_rezultat() {
   kraj=${#lines[@]}
   for ((i = top + 17; i < kraj; i++)); do
     [[ "$s" -lt 0 && "${lines[$i]}" == "Sazeto: "* ]] && s=$i
+    [[ "$t" -lt 0 && "${lines[$i]}" == "Dotjerano: "* ]] && t=$i
     [[ "$d" -lt 0 && "${lines[$i]}" == "Tocna derivacija: "* ]] && d=$i
     [ -z "${lines[$i]}" ] && { kraj=$i; break; }
   done
@@ -178,13 +180,21 @@ procitaj_rezultat() {
     fail "no row 'Sazeto: ' followed by a row 'Tocna derivacija: ' below the formula"
   spoji() { local t="" j; for ((j = $1; j < $2; j++)); do t+="${lines[$j]}"; done; printf '%s' "$t"; }
   formula=$(spoji "$((top + 17))" "$s")
-  sazeto=$(spoji "$s" "$d")
+  dotjerano=""
+  if [ "$t" -gt "$s" ] && [ "$t" -lt "$d" ]; then
+    sazeto=$(spoji "$s" "$t")
+    dotjerano=$(spoji "$t" "$d")
+  else
+    sazeto=$(spoji "$s" "$d")
+  fi
   derivacija=$(spoji "$d" "$kraj")
 }
 
 procitaj_rezultat nagibar
 [[ "$formula" =~ ^[^\ ]+$ ]] || fail "row 18 holds no formula: '$formula'"
 [[ "$sazeto" =~ ^Sazeto:\ [^\ ]+$ ]] || fail "the row after the formula is not 'Sazeto: ' and a formula: '$sazeto'"
+[ -z "$dotjerano" ] || [[ "$dotjerano" =~ ^Dotjerano:\ [^\ ]+\ \(Kazna:\ [0-9.e+-]+\)$ ]] ||
+  fail "the row after 'Sazeto' is not 'Dotjerano: ', a formula and its Kazna: '$dotjerano'"
 # d/dx of exp(x)+abs(x-1.5); no result of these operators equals it.
 [[ "$derivacija" =~ ^Tocna\ derivacija:\ \(-1\.5\+x\)/abs\(-1\.5\+x\)\+exp\(x\)\ \(najvece\ odstupanje:\ [0-9.e+-]+\)$ ]] ||
   fail "the row after 'Sazeto' is not the exact derivative with its deviation: '$derivacija'"
@@ -218,13 +228,20 @@ for pokusaj in 1 2 3; do
   [ -e "$w/status" ] || fail "x^2 with + * did not end within 60 s"
   [ "$(cat "$w/status")" = 0 ] || fail "x^2 with + * ended with status $(cat "$w/status"), not 0"
   procitaj_rezultat "kvadrat$pokusaj"
-  if [ "$sazeto" = "Sazeto: 2*x" ]; then
+  # The derivative is compared with the tuned formula when there is one.
+  if [ -n "$dotjerano" ]; then
+    najbolje=${dotjerano#Dotjerano: }
+    najbolje=${najbolje% (Kazna: *}
+  else
+    najbolje=${sazeto#Sazeto: }
+  fi
+  if [ "$najbolje" = "2*x" ]; then
     [ "$derivacija" = "Tocna derivacija: 2*x (jednako)" ] ||
       fail "the result 2*x is the derivative, but its row says '$derivacija'"
     break
   fi
   [[ "$derivacija" =~ ^Tocna\ derivacija:\ 2\*x\ \(najvece\ odstupanje:\ [0-9.e+-]+\)$ ]] ||
-    fail "'$sazeto' is not 2*x, but the derivative row says '$derivacija'"
+    fail "'$najbolje' is not 2*x, but the derivative row says '$derivacija'"
   echo "note: x^2 gave '$formula', simplified '$sazeto'; trying again"
   [ "$pokusaj" -lt 3 ] || fail "three runs of x^2 with + * did not give 2*x"
   # The generator is seeded with the time in seconds.

@@ -3,7 +3,7 @@
 # program's pid (killed on exit if still running), `fail`,
 # `pricekaj_novu_sekundu`, `pokreni`, `cekaj_kraj`, `pokreni_do_kraja`,
 # `zapisi_zagnuplot`, `procitaj_formulu`, `provjeri_obicne_redke`,
-# `provjeri_zagnuplot` and `provjeri_derivaciju`.
+# `provjeri_zagnuplot`, `provjeri_dotjerano` and `provjeri_derivaciju`.
 program=$(realpath "$1")
 dir=$(mktemp -d)
 pid=""
@@ -83,9 +83,10 @@ zapisi_zagnuplot() {
 
 # The result behind "Gotovo! ..." in the output $1, written into a file as
 # plain lines: a line end, the formula and a line end, then the rows
-# "Sazeto: " and "Tocna derivacija: ", each ended by a line end (either may be
-# left out), and nothing more. Sets `formula`, `sazeto` and `derivacija`
-# (empty when left out).
+# "Sazeto: ", "Dotjerano: " (a formula and " (Kazna: D)") and "Tocna
+# derivacija: ", each ended by a line end (any may be left out), and nothing
+# more. Sets `formula`, `sazeto`, `dotjerano`, `dotjerano_kazna` and
+# `derivacija` (empty when left out).
 procitaj_formulu() {
   local raw ostatak
   raw=$(cat "$1"; echo x)
@@ -93,11 +94,13 @@ procitaj_formulu() {
   ostatak=${raw#*Gotovo! Najbolja nadena funkcija:}
   [ "$ostatak" != "$raw" ] || fail "$1: no 'Gotovo! Najbolja nadena funkcija:'"
   [[ "$ostatak" != *"Gotovo!"* ]] || fail "$1: the result is printed twice"
-  local re=$'^\n([^\e\n ]+)\n(Sazeto: ([^\e\n]+)\n)?(Tocna derivacija: ([^\e\n]+)\n)?$'
-  [[ "$ostatak" =~ $re ]] || fail "$1: the result is not one formula, its two rows and their line ends: $(printf '%q' "$ostatak")"
+  local re=$'^\n([^\e\n ]+)\n(Sazeto: ([^\e\n]+)\n)?(Dotjerano: ([^\e\n ]+) \\(Kazna: ([0-9.e+-]+)\\)\n)?(Tocna derivacija: ([^\e\n]+)\n)?$'
+  [[ "$ostatak" =~ $re ]] || fail "$1: the result is not one formula, its rows and their line ends: $(printf '%q' "$ostatak")"
   formula=${BASH_REMATCH[1]}
   sazeto=${BASH_REMATCH[3]}
-  derivacija=${BASH_REMATCH[5]}
+  dotjerano=${BASH_REMATCH[5]}
+  dotjerano_kazna=${BASH_REMATCH[6]}
+  derivacija=${BASH_REMATCH[8]}
 }
 
 # The output $1 as plain lines: no escape byte; the line $2 first, when given;
@@ -160,9 +163,10 @@ provjeri_zagnuplot() {
   zadnja_dobrota=$d
 }
 
-# The derivative row $2 of a result whose simplified form is $1, for an f
-# whose exact derivative is written $3: that text, then " (jednako)" exactly
-# when the simplified form is the same text, otherwise the largest deviation.
+# The derivative row $2 of a result whose best form shown is $1 (the tuned
+# one, else the simplified one), for an f whose exact derivative is written
+# $3: that text, then " (jednako)" exactly when that form is the same text,
+# otherwise the largest deviation.
 provjeri_derivaciju() {
   if [ "$1" = "$3" ]; then
     [ "$2" = "$3 (jednako)" ] || fail "the result '$1' is the derivative, but its row says '$2'"
@@ -170,4 +174,13 @@ provjeri_derivaciju() {
     [[ "$2" =~ ^"$3"\ \(najvece\ odstupanje:\ [0-9.e+-]+\)$ ]] ||
       fail "the result '$1' is not the derivative '$3', but its row says '$2'"
   fi
+}
+
+# The row "Dotjerano", when procitaj_formulu found one, against the fitness
+# $1 of the formula shown (six decimals, as ZaGnuplot writes it): its Kazna
+# is below 0.99 of it.
+provjeri_dotjerano() {
+  [ -z "$dotjerano" ] && return 0
+  awk -v d="$dotjerano_kazna" -v s="$1" 'BEGIN { exit !(d < 0.99 * s + 1e-6) }' ||
+    fail "the tuned formula '$dotjerano' (Kazna $dotjerano_kazna) does not improve on the result's $1"
 }

@@ -60,6 +60,19 @@ TEST_F(ProgramTest, AnInterruptDuringTheSearchShowsTheLatestImprovement) {
   EXPECT_EQ(brojRedaka("uzorak"), 100u);
 }
 
+// The interrupt that ends the search does not also cut the tuning of the
+// result that its output shows: only a further one does.
+TEST_F(ProgramTest, AnInterruptDuringTheSearchStillTunesTheResult) {
+  dir.zapisi("operatori", "+ *\n");
+  dir.zapisi("ulaz", "0 1 2.5*x^2\n");
+  PrekidNaCitanju prekid(lazniSat, 300);
+  postaviSat(&prekid);
+  EXPECT_EQ(Pokreni(), 1);
+  postaviSat(&lazniSat);
+  // The result shown is (x)*(5.287361), whose constant tunes to 5.
+  EXPECT_NE(konzola.zapis.find("Dotjerano: 5*x (Kazna: "), std::string::npos) << konzola.zapis;
+}
+
 // Ctrl+C while the first population is built: no run searches, and the
 // result is a fresh random individual with an empty ZaGnuplot.
 TEST_F(ProgramTest, AnInterruptBeforeAnyImprovementShowsAFreshIndividual) {
@@ -165,11 +178,15 @@ TEST_F(ProgramTest, PlainLinesGiveTheTitleTheRunsTheImprovementsAndTheResult) {
     }
     EXPECT_EQ(poboljsanja, MeduRezultati.size());
     ASSERT_GE(MeduRezultati.size(), 1u);
-    ASSERT_EQ(r.size(), i + 4) << konzola.zapis;
+    // The tuned row comes when tuning the result's constants pays.
+    const bool dotjerano = r.size() > i + 3 && r[i + 3].rfind("Dotjerano: ", 0) == 0;
+    ASSERT_EQ(r.size(), i + (dotjerano ? 5 : 4)) << konzola.zapis;
     EXPECT_EQ(r[i], "Gotovo! Najbolja nadena funkcija:");
     EXPECT_EQ(r[i + 1], MeduRezultati.back()->ToStr());
     EXPECT_EQ(r[i + 2].rfind("Sazeto: ", 0), 0u) << r[i + 2];
-    EXPECT_EQ(r[i + 3].rfind("Tocna derivacija: exp(x) (najvece odstupanje: ", 0), 0u) << r[i + 3];
+    const std::string& derivacija = r[r.size() - 1];
+    EXPECT_EQ(derivacija.rfind("Tocna derivacija: exp(x) (najvece odstupanje: ", 0), 0u)
+        << derivacija;
     EXPECT_EQ(brojRedaka("ZaGnuplot"), 3 * MeduRezultati.size());
     EXPECT_EQ(brojRedaka("uzorak"), 100u);
   }

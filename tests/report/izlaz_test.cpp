@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
+#include "evaluator/evaluator.h"
 #include "evolution/jedinka.h"
 #include "input/ulaz.h"
 #include "nagibar/stanje.h"
@@ -55,13 +58,65 @@ TEST_F(IzlazTest, ShowsTheSimplifiedResultAndTheExactDerivative) {
             "plot \"uzorak\", (x)+(x)\n"
             "pause -1 \" medurezultat 1/1 dobrota = 0.000000 \" \n\n");
 
-  // 1.98x is 0.02x below 2x, most at the last midpoint 0.995: 0.0199.
+  // x+x^2 is x^2-x away from 2x, most at 0.5; it has no constant to tune.
   konzola.zapis.clear();
-  Jedinka priblizna(op("*", {x(), k("1.980000")}));
+  Jedinka priblizna(op("+", {x(), op("*", {x(), x()})}));
   Izlaz(&priblizna);
   EXPECT_EQ(konzola.zapis.substr(konzola.zapis.find("\n") + 1),
+            "\x1b[2KSazeto: x+x^2\n"
+            "\x1b[2KTocna derivacija: 2*x (najvece odstupanje: 0.25)\n");
+}
+
+// The fitness of a text recomputed here, through the evaluator: the capped
+// sum of squares over uzorak, an error costing the cap.
+double kaznaTeksta(const std::string& tekst) {
+  Evaluator e;
+  EXPECT_EQ(e.Parse(tekst), -1) << tekst;
+  double suma = 0;
+  for (const Tocka& t : uzorak) {
+    double v = e.Eval(t.x);
+    suma += e.EvalError() != 0 ? 1e4 : std::min((t.y - v) * (t.y - v), 1e4);
+  }
+  return suma;
+}
+
+// With its constants tuned, a result is shown a row lower in its simplest
+// form with the fitness of that very text, and the exact derivative is
+// compared with it; the formula on row 18 and the files stay the search's.
+TEST_F(IzlazTest, ShowsTheTunedFormulaAndComparesTheDerivativeWithIt) {
+  DonjaGranica = 0;
+  GornjaGranica = 1;
+  TekstFunkcije = "x^2";
+  ASSERT_EQ(parsiraj(TekstFunkcije), PARSIRAJ_USPJEH);
+  Jedinka* j = zabiljezi(op("*", {x(), k("1.980000")}), 0);
+  j->nadiDobrotu();
+  Izlaz(j);
+  EXPECT_EQ(konzola.zapis,
+            "\x1b[17;1HGotovo! Najbolja nadena funkcija:\x1b[18;1H(x)*(1.980000)\n"
             "\x1b[2KSazeto: 1.98*x\n"
-            "\x1b[2KTocna derivacija: 2*x (najvece odstupanje: 0.02)\n");
+            "\x1b[2KDotjerano: 2*x (Kazna: " +
+                formatiraj("%.6g", kaznaTeksta("2*x")) +
+                ")\n"
+                "\x1b[2KTocna derivacija: 2*x (jednako)\n");
+  EXPECT_EQ(dir.procitaj("ZaGnuplot"),
+            "plot \"uzorak\", (x)*(1.980000)\n"
+            "pause -1 \" medurezultat 1/1 dobrota = " +
+                formatiraj("%lf", j->dobrota) + " \" \n\n");
+
+  // x^3 from c*x^2: the best c is 3.0000417, its row a deviation from 3x^2.
+  TekstFunkcije = "x^3";
+  ASSERT_EQ(parsiraj(TekstFunkcije), PARSIRAJ_USPJEH);
+  konzola.zapis.clear();
+  Jedinka kub(op("*", {k("2.900000"), op("*", {x(), x()})}));
+  Izlaz(&kub);
+  const std::string zapis = konzola.zapis.substr(konzola.zapis.find("\n") + 1);
+  EXPECT_EQ(zapis,
+            "\x1b[2KSazeto: 2.9*x^2\n"
+            "\x1b[2KDotjerano: 3.00004*x^2 (Kazna: " +
+                formatiraj("%.6g", kaznaTeksta("3.00004*x^2")) +
+                ")\n"
+                "\x1b[2KTocna derivacija: 3*x^2 (najvece odstupanje: 4e-05)\n");
+  EXPECT_LT(kaznaTeksta("3.00004*x^2"), 0.99 * kub.dobrota);
 }
 
 TEST_F(IzlazTest, NoImprovementGivesAnEmptyScriptAndStillShowsTheFormula) {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "evolution/tocka.h"
+
+// The fitness of a candidate from its values at the points of a sample: the
+// one definition that the search and the tuning of the result's constants
+// share, so that both score a formula the same way.
+
+// Candidate values are clamped to +-GRANICA_VRIJEDNOSTI before they are compared.
+inline constexpr double GRANICA_VRIJEDNOSTI = 1e9;
+// Largest cost of one point; an evaluation error costs as much.
+inline constexpr double MAKS_KAZNA_TOCKE = 1e4;
+
+// The value as the fitness compares it: not a number as the upper bound,
+// then clamped to both bounds, in that order.
+inline double OgranicenaVrijednost(double v) {
+  if (std::isnan(v)) v = GRANICA_VRIJEDNOSTI;
+  if (v < -GRANICA_VRIJEDNOSTI) v = -GRANICA_VRIJEDNOSTI;
+  if (v > GRANICA_VRIJEDNOSTI) v = GRANICA_VRIJEDNOSTI;
+  return v;
+}
+
+// What sample point `t` costs a candidate whose value there is `v` and whose
+// evaluation ended with error code `greska`: nothing at a point the sample
+// itself lacks, the cap after an error, otherwise the squared difference,
+// capped (a difference of exactly the cap is kept).
+inline double KaznaTocke(const Tocka& t, double v, int greska) {
+  if (t.greska != 0) return 0.0;
+  if (greska != 0) return MAKS_KAZNA_TOCKE;
+  double d = t.y - OgranicenaVrijednost(v);
+  double e = d * d;
+  if (e > MAKS_KAZNA_TOCKE) e = MAKS_KAZNA_TOCKE;
+  return e;
+}
+
+// The fitness: KaznaTocke summed over the sample in order, from the values
+// and error codes at its abscissae.
+inline double ZbrojKazni(const std::vector<Tocka>& uzorak, const double* vrijednosti,
+                         const int* greske) {
+  double suma = 0.0;
+  for (std::size_t i = 0; i < uzorak.size(); ++i) {
+    if (uzorak[i].greska != 0) continue;
+    suma += KaznaTocke(uzorak[i], vrijednosti[i], greske[i]);
+  }
+  return suma;
+}
