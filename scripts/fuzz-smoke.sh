@@ -50,13 +50,24 @@ for target in ulaz izraz; do
   mkdir -p "$work/$target" "$artifacts"
   # The committed inputs in the order of their names: libFuzzer takes a
   # directory in the order the file system lists it.
+  # An empty input it runs first anyway, and skips in a list.
+  mapfile -t inputs < <(find "$root/fuzz/corpus/$target" -type f ! -empty | LC_ALL=C sort)
   list=$work/$target.seeds
-  find "$root/fuzz/corpus/$target" -type f | LC_ALL=C sort | paste -sd, - >"$list"
+  # Comma-separated, with no line end: libFuzzer would take it as part of
+  # the last name.
+  (IFS=,; printf '%s' "${inputs[*]}") >"$list"
   # The corpus once, each input as it stands.
   if ! (cd "$work" && "$program" "${flags[@]}" -seed="$seed" -runs=0 -seed_inputs=@"$list" \
     -artifact_prefix="$artifacts" >"$work/$target-corpus.log" 2>&1); then
     echo "fuzz_$target: a corpus input fails" >&2
     tail -n 60 "$work/$target-corpus.log" >&2
+    status=1
+    continue
+  fi
+  # A name it cannot read it skips without a word.
+  if ! grep -q "seed corpus: files: ${#inputs[@]} " "$work/$target-corpus.log"; then
+    echo "fuzz_$target: not all ${#inputs[@]} corpus inputs were read" >&2
+    grep "seed corpus" "$work/$target-corpus.log" >&2 || true
     status=1
     continue
   fi
