@@ -122,14 +122,15 @@ void jedanUlaz(const uint8_t* podaci, size_t n) {
   provjeri(!TekstFunkcije.empty(), "no text of f kept");
   provjeri(!operatori.empty(), "no operator enabled");
   provjeri(DonjaGranica < GornjaGranica, "an empty interval accepted");
-  provjeri(!uzorak.empty() && uzorak.size() < static_cast<size_t>(MAKS_UZORAKA),
-           "a sample of unbounded size");
+  provjeri(uzorak.size() == 100, "a sample of other than 100 points");
   provjeri(Amplituda >= 1e-6, "Amplituda below 1e-6 or not a number");
   for (size_t i = 0; i < uzorak.size(); ++i) {
     provjeri(std::isfinite(uzorak[i].x) && uzorak[i].greska == 0, "a sample point not finite");
     provjeri(!std::isnan(uzorak[i].y), "a quotient that is not a number");
     if (i > 0) provjeri(uzorak[i - 1].x < uzorak[i].x, "abscissae out of order");
   }
+  provjeri(DonjaGranica < uzorak.front().x && uzorak.back().x < GornjaGranica,
+           "a sample point outside the interval");
 
   Jedinka* a = new Jedinka();
   Jedinka* b = new Jedinka();

@@ -15,10 +15,8 @@
 
 namespace {
 
-// Sample steps per interval.
-constexpr double BROJ_KORAKA = 100;
-// Absolute tolerance by which an abscissa may pass the upper bound.
-constexpr double TOLERANCIJA = 1e-6;
+// Sample steps per interval, so BROJ_KORAKA + 1 samples of f.
+constexpr int BROJ_KORAKA = 100;
 // Said of an interval that cannot be sampled.
 constexpr const char* PORUKA_INTERVAL = "Interval u datoteci ulaz nije ispravan!\n";
 constexpr const char* PORUKA_NEPOTPUNA = "Datoteka ulaz nije potpuna!\n";
@@ -259,10 +257,8 @@ bool procitajFunkciju(std::string& poruka) {
     poruka = PORUKA_NEPOTPUNA;
     return false;
   }
-  if (const char* p = ProvjeriInterval(DonjaGranica, GornjaGranica)) {
-    poruka = p;
-    return false;
-  }
+  poruka = ProvjeriInterval(DonjaGranica, GornjaGranica);
+  if (!poruka.empty()) return false;
 
   double xGreske = 0;
   int pozicija = 0;
@@ -282,19 +278,70 @@ bool procitajFunkciju(std::string& poruka) {
   }
 }
 
+enum class Apscise { Ispravne, Prazne, Preduge, Presitne };
+
+// The larger magnitude of the two bounds.
+double velicinaGranica(double donja, double gornja) {
+  return std::max(std::fabs(donja), std::fabs(gornja));
+}
+
+// The smallest step for numbers of the bounds' size. Each of the summed steps
+// is rounded by up to half the spacing of the doubles there; with a step of
+// twice BROJ_KORAKA spacings their sum stays within a quarter of a step of
+// the upper bound whatever the digits, not by the luck of exact bounds.
+double najmanjiKorak(double donja, double gornja) {
+  const double m = velicinaGranica(donja, gornja);
+  return 2 * BROJ_KORAKA * (std::nextafter(m, HUGE_VAL) - m);
+}
+
+// The abscissae of the samples of f, into `xs`: from `donja` by repeated
+// addition of the step, each sum rounded, while they lie within half a step
+// of `gornja` (a tolerance relative to the step, so that a narrow interval
+// ends at its upper bound too). Ispravne only when they are BROJ_KORAKA + 1,
+// they and their midpoints strictly increase inside the interval, and the
+// step is no less than najmanjiKorak.
+Apscise apscise(double donja, double gornja, std::vector<double>& xs) {
+  xs.clear();
+  if (!(donja < gornja)) return Apscise::Prazne;
+  const double h = (gornja - donja) / BROJ_KORAKA;
+  if (!std::isfinite(h)) return Apscise::Preduge;
+  const double granica = gornja + h / 2;
+  for (double x = donja; x <= granica; x = x + h) {
+    if (!std::isfinite(x)) return Apscise::Preduge;
+    // More abscissae than steps: they do not advance by whole steps.
+    if (xs.size() > static_cast<std::size_t>(BROJ_KORAKA)) return Apscise::Presitne;
+    xs.push_back(x);
+  }
+  if (xs.size() != static_cast<std::size_t>(BROJ_KORAKA) + 1) return Apscise::Presitne;
+  double prethodno = donja;
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+    // Midpoints computed as the derivative sample computes them.
+    const double zbroj = xs[i] + xs[i + 1];
+    if (!std::isfinite(zbroj)) return Apscise::Preduge;
+    const double m = zbroj / 2;
+    if (!(xs[i] < xs[i + 1]) || !(prethodno < m)) return Apscise::Presitne;
+    prethodno = m;
+  }
+  if (!(prethodno < gornja)) return Apscise::Presitne;
+  if (!(h >= najmanjiKorak(donja, gornja))) return Apscise::Presitne;
+  return Apscise::Ispravne;
+}
+
 }  // namespace
 
-const char* ProvjeriInterval(double donja, double gornja) {
-  const char* poruka = PORUKA_INTERVAL;
-  if (!(donja < gornja)) return poruka;
-  double h = (gornja - donja) / BROJ_KORAKA;
-  if (!(donja + h > donja) || !(gornja + h > gornja)) return poruka;
-  // The sum of two neighbouring abscissae, whose half is a midpoint, must
-  // stay finite.
-  if (!std::isfinite(donja + donja) || !std::isfinite((gornja + h) + (gornja + h))) return poruka;
-  double procjena = (gornja + TOLERANCIJA - donja) / h + 1;
-  if (!(procjena <= MAKS_UZORAKA)) return poruka;
-  return nullptr;
+std::string ProvjeriInterval(double donja, double gornja) {
+  std::vector<double> xs;
+  switch (apscise(donja, gornja, xs)) {
+    case Apscise::Ispravne:
+      return "";
+    case Apscise::Presitne:
+      return PORUKA_INTERVAL +
+             formatiraj("Za granice oko %g mora biti sirok barem %g, a sirok je %g.\n",
+                        velicinaGranica(donja, gornja), BROJ_KORAKA * najmanjiKorak(donja, gornja),
+                        gornja - donja);
+    default:
+      return PORUKA_INTERVAL;
+  }
 }
 
 bool ProcitajUlaz(std::string& poruka) {
@@ -321,11 +368,10 @@ int parsiraj(std::string tekst, double* xGreske, int* pozicijaGreske) {
     if (pozicijaGreske) *pozicijaGreske = pogreska;
     return PARSIRAJ_NEISPRAVNA;
   }
-  double h = (GornjaGranica - DonjaGranica) / BROJ_KORAKA;
+  std::vector<double> xs;
+  if (apscise(DonjaGranica, GornjaGranica, xs) != Apscise::Ispravne) return PARSIRAJ_INTERVAL;
   std::vector<Tocka> funkcija;
-  for (double x = DonjaGranica; x <= GornjaGranica + TOLERANCIJA; x = x + h) {
-    // Guards against an interval on which the abscissae stop advancing.
-    if (funkcija.size() >= static_cast<std::size_t>(MAKS_UZORAKA)) return PARSIRAJ_INTERVAL;
+  for (double x : xs) {
     double y = evaluator.Eval(x);
     funkcija.emplace_back(x, y, 0);
     if (evaluator.EvalError() != 0 || !std::isfinite(y)) {

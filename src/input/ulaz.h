@@ -8,11 +8,8 @@ enum : int {
   PARSIRAJ_USPJEH = 0,          // uzorak and Amplituda are set
   PARSIRAJ_NEISPRAVNA = 1,      // the text of f(x) cannot be parsed
   PARSIRAJ_NEIZRACUNLJIVA = 2,  // f has no finite value at a sampled abscissa
-  PARSIRAJ_INTERVAL = 3,        // the sampling would not end within a sane count
+  PARSIRAJ_INTERVAL = 3,        // the interval cannot give its samples (ProvjeriInterval)
 };
-
-// Most samples of f an interval may yield.
-inline constexpr int MAKS_UZORAKA = 10000;
 
 // Each input file must be shorter than its limit, far above any real input
 // (all nine operator names take 27 bytes, a function of a few hundred
@@ -39,5 +36,8 @@ bool ProcitajUlaz(std::string& poruka);
 // *pozicijaGreske.
 int parsiraj(std::string tekst, double* xGreske = nullptr, int* pozicijaGreske = nullptr);
 
-// Checks the interval before sampling; the message to print, or null when fine.
-const char* ProvjeriInterval(double donja, double gornja);
+// Checks the interval before sampling: it must give 101 samples of f whose
+// abscissae and midpoints strictly increase inside it. The message to print,
+// with a hint when the step is too fine for the size of the bounds, or empty
+// when fine.
+std::string ProvjeriInterval(double donja, double gornja);

@@ -30,7 +30,7 @@ slucajevi=(
   "unknown names and no ulaz|PLUS|-|Datoteka operatori ne navodi nijedan operator!"
   "empty interval|+ *|1 1 x|Interval u datoteci ulaz nije ispravan!"
   "reversed interval|+ *|1 0 x|Interval u datoteci ulaz nije ispravan!"
-  "interval too narrow to sample|+ *|0 1e-300 x|Interval u datoteci ulaz nije ispravan!"
+  "interval too fine for its bounds|+ *|1e17 1.000000000000015e17 x|Interval u datoteci ulaz nije ispravan!|Za granice oko 1e+17 mora biti sirok barem 320000, a sirok je 1504."
   "function does not parse|+ *|0 1 x^^|Funkcija u datoteci ulaz nije ispravna!|x^^\n  ^"
   "unknown variable|+ *|0 1 y*2|Funkcija u datoteci ulaz nije ispravna!|y*2\n^"
   "text after the function|+ *|0 1 sin(x) + 1 whatever|Funkcija u datoteci ulaz nije ispravna!|sin(x) + 1 whatever\n           ^"

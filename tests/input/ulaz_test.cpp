@@ -27,11 +27,12 @@ class Parsiraj : public NagibarTest {
   }
 };
 
-// Abscissae as the sampling accumulates them: by repeated addition.
+// The 101 abscissae as the sampling accumulates them: by repeated addition.
 std::vector<double> apscise(double donja, double gornja) {
   std::vector<double> xs;
   double h = (gornja - donja) / 100;
-  for (double x = donja; x <= gornja + 1e-6; x = x + h) xs.push_back(x);
+  double x = donja;
+  for (int i = 0; i <= 100; ++i, x = x + h) xs.push_back(x);
   return xs;
 }
 
@@ -60,11 +61,42 @@ TEST_F(Parsiraj, ConstantFunctionGetsTheAmplitudeFloor) {
   EXPECT_EQ(Amplituda, 1e-6);
 }
 
-TEST_F(Parsiraj, ToleranceAdmitsAHundredAndSecondAbscissaOnATinyInterval) {
-  ASSERT_EQ(uzmi(0, 1e-4, "x"), PARSIRAJ_USPJEH);
-  EXPECT_EQ(apscise(0, 1e-4).size(), 102u);
-  EXPECT_EQ(uzorak.size(), 101u);
-  EXPECT_GT(uzorak.back().x, 1e-4);
+// However narrow or wide the interval, and however the rounding of the
+// summed steps falls, the sample has 100 points inside it, at the midpoints
+// of the 101 accumulated abscissae, the last of which is the upper bound up
+// to that rounding.
+TEST_F(Parsiraj, EveryIntervalGivesAHundredPointsWithinItsBounds) {
+  using Kvocijent = double (*)(double, double);
+  const Kvocijent jedan = [](double, double) { return 1.0; };
+  const Kvocijent zbroj = [](double a, double b) { return a + b; };
+  struct Slucaj {
+    double donja, gornja;
+    const char* f;
+    Kvocijent kvocijent;  // of f between two abscissae
+  } slucajevi[] = {
+      {0, 1e-4, "x", jedan},          // an absolute tolerance of 1e-6 took a 102nd abscissa
+      {0, 1e-5, "x^2", zbroj},        // and ten more, up to 1.1e-5
+      {0, 1e-7, "x^2", zbroj},        // and a thousand more, up to 1.1e-6
+      {-1e-300, 1e-300, "x", jedan},  // and so many more that it was refused
+      {0, 1e-12, "x", jedan},
+      {0.1, 3e9, "x", jedan},  // rounding carried the 101st abscissa past 3e9 + 1e-6
+      {-1e307, 1e307, "x", jedan},
+      {1e15, 1e15 + 2500, "x", jedan},
+  };
+  for (const Slucaj& s : slucajevi) {
+    SCOPED_TRACE(::testing::Message() << s.donja << " " << s.gornja << " " << s.f);
+    ASSERT_EQ(uzmi(s.donja, s.gornja, s.f), PARSIRAJ_USPJEH);
+    const std::vector<double> xs = apscise(s.donja, s.gornja);
+    ASSERT_EQ(uzorak.size(), 100u);
+    EXPECT_NEAR(xs.back(), s.gornja, (s.gornja - s.donja) * 1e-9);
+    for (std::size_t i = 0; i < uzorak.size(); ++i) {
+      EXPECT_EQ(uzorak[i].x, (xs[i] + xs[i + 1]) / 2) << i;
+      const double q = s.kvocijent(xs[i], xs[i + 1]);
+      EXPECT_NEAR(uzorak[i].y, q, std::fabs(q) * 1e-9) << i;
+    }
+    EXPECT_GT(uzorak.front().x, s.donja);
+    EXPECT_LT(uzorak.back().x, s.gornja);
+  }
 }
 
 TEST_F(Parsiraj, ProductOfSineAndCosineIsSampledCorrectly) {
@@ -114,7 +146,7 @@ TEST_F(Parsiraj, ReportsTheAbscissaWhereTheFunctionFails) {
   EXPECT_EQ(parsiraj("1/x", &xGreske), PARSIRAJ_USPJEH);
 }
 
-TEST(ProvjeriInterval, AcceptsOrdinaryIntervalsAndRejectsEndlessOrHugeSamplings) {
+TEST(ProvjeriInterval, RefusesEmptyTooFineOrTooWideIntervals) {
   struct Slucaj {
     double donja, gornja;
     bool ispravan;
@@ -126,14 +158,29 @@ TEST(ProvjeriInterval, AcceptsOrdinaryIntervalsAndRejectsEndlessOrHugeSamplings)
       {1, 1, false},
       {1, 0, false},
       {1, 1 - 1e-7, false},
-      {0, 1e-12, false},         // the tolerance would admit a million abscissae
+      {0, 1e-12, true},
+      {-1e-300, 1e-300, true},
       {1e17, 1e17 + 64, false},  // a step lost in rounding
+      // Steps of 15 where doubles are 16 apart: the abscissae advance by
+      // 16, the midpoints round onto one another.
+      {1e17, 1.000000000000015e17, false},
+      // Exact steps of 16 and 32 there, and of 1 where doubles are 1/8
+      // apart: right by the luck of the digits, which other bounds of that
+      // size do not have.
+      {1e17, 1e17 + 1600, false},
+      {1e17, 1e17 + 3200, false},
+      {1e15, 1.0000000000001e15, false},
+      {1e15, 1e15 + 2500, true},  // the smallest width there
+      {1e15, 1e15 + 2499.5, false},
+      {1, 1 + 1e-12, false},
+      {1, 1 + 1e-11, true},
+      {0, 1e-320, false},  // subnormal: the step is 20 of their spacings
       {-1e307, 1e307, true},
       {0, 1e308, false},  // midpoints beyond the largest double
       {-1e308, 0, false},
   };
   for (const Slucaj& s : slucajevi)
-    EXPECT_EQ(ProvjeriInterval(s.donja, s.gornja) == nullptr, s.ispravan)
+    EXPECT_EQ(ProvjeriInterval(s.donja, s.gornja).empty(), s.ispravan)
         << s.donja << " " << s.gornja;
 }
 
@@ -254,7 +301,7 @@ TEST_F(UlazDatoteke, BadInputEndsWithOneSentenceAndStatusOne) {
       {"+", "nan 1 x", "Datoteka ulaz nije potpuna!\n"},
       {"+", "1 1 x", "Interval u datoteci ulaz nije ispravan!\n"},
       {"+", "2 1 x", "Interval u datoteci ulaz nije ispravan!\n"},
-      {"+", "0 1e-13 x", "Interval u datoteci ulaz nije ispravan!\n"},
+      {"+", "1e17 1.000000000000015e17 x", "Interval u datoteci ulaz nije ispravan!\n"},
   };
   for (const Slucaj& s : slucajevi) ocekujPrekid(s.operatori, s.ulaz, s.poruka);
 }
@@ -299,6 +346,18 @@ TEST_F(UlazDatoteke, MessagesSayWhatAndWhere) {
        "-1.25e1)\n"},
       {"0 abc x", "Datoteka ulaz nije potpuna!\nGranica nije broj: abc\n"},
       {"0 1,2,3 x", "Datoteka ulaz nije potpuna!\nGranica nije broj: 1,2,3\n"},
+      // Too fine for numbers of that size: the width it needs.
+      {"1e17 1.000000000000015e17 x",
+       "Interval u datoteci ulaz nije ispravan!\nZa granice oko "
+       "1e+17 mora biti sirok barem 320000, a sirok je 1504.\n"},
+      {"1e15 1.0000000000001e15 x",
+       "Interval u datoteci ulaz nije ispravan!\nZa granice oko 1e+15 mora biti sirok barem "
+       "2500, a sirok je 100.\n"},
+      {"-1e17 -99999999999998400 x",
+       "Interval u datoteci ulaz nije ispravan!\nZa granice oko "
+       "1e+17 mora biti sirok barem 320000, a sirok je 1600.\n"},
+      {"1 0 x", "Interval u datoteci ulaz nije ispravan!\n"},
+      {"0 1e308 x", "Interval u datoteci ulaz nije ispravan!\n"},
       {"0 inf x", "Datoteka ulaz nije potpuna!\nGranica nije broj: inf\n"},
       {std::string("1\0 2 x", 6), "Datoteka ulaz nije potpuna!\nGranica nije broj: 1 \n"},
       {"0 1", "Datoteka ulaz nije potpuna!\n"},
