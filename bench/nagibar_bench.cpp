@@ -208,7 +208,7 @@ void obnovi() {
   pamcenjeDobrota() = PamcenjeDobrota(*priprema.pamcenje);
   for (std::size_t i = 0; i < priprema.radna->jedinke.size(); ++i) {
     delete priprema.radna->jedinke[i];
-    priprema.radna->jedinke[i] = new Jedinka(priprema.zrela->jedinke[i]);
+    priprema.radna->jedinke[i] = new Jedinka(priprema.zrela->jedinke[i], true);
   }
   posijaj(SJEME_KORAKA);
 }

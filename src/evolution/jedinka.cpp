@@ -8,6 +8,7 @@
 #include "evolution/pamcenje_dobrota.h"
 #include "evolution/pozivi_stabla.h"
 #include "evolution/tocka.h"
+#include "evolution/vrednovanje.h"
 #include "nagibar/stanje.h"
 
 namespace {
@@ -17,48 +18,12 @@ constexpr double GRANICA_VRIJEDNOSTI = 1e9;
 // Largest cost of one point; an evaluation error costs as much.
 constexpr double MAKS_KAZNA_TOCKE = 1e4;
 
-}  // namespace
-
-void (*PosmatracDobrote)(const Jedinka* jedinka) = nullptr;
-
-Jedinka::Jedinka() : korijen(rndStablo(MAKS_DUBINA)) { nadiDobrotu(); }
-
-Jedinka::Jedinka(const Jedinka* izvor) : korijen(new Cvor(izvor->korijen)), dobrota(izvor->dobrota) {}
-
-Jedinka::Jedinka(Cvor* stablo) : korijen(stablo) { nadiDobrotu(); }
-
-Jedinka::~Jedinka() { delete korijen; }
-
-std::string Jedinka::ToStr() const { return korijen->ToStr(); }
-
-std::string Jedinka::ToGnu() const { return korijen->ToGnu(); }
-
-void Jedinka::nadiDobrotu() {
-  // One evaluator serves every fitness: it registers its functions once, and
-  // each Parse starts afresh. The call text is written straight from the
-  // tree; the buffers are kept between calls.
-  static Evaluator evaluator;
-  static std::string pozivi;
-  static std::vector<double> xs, vrijednosti;
-  static std::vector<int> greske;
-  const bool izravno = PoziviStabla(korijen, pozivi);
-  PamcenjeDobrota& pamcenje = pamcenjeDobrota();
-  const bool pamti = izravno && PamcenjeDobrotaUkljuceno();
-  if (pamti && pamcenje.nadi(pozivi, uzorak, dobrota)) return;
-  if (PosmatracDobrote) PosmatracDobrote(this);
-  if (izravno)
-    evaluator.ParsePozive(pozivi);
-  else
-    evaluator.Parse(ToStr());
-  const std::size_t n = uzorak.size();
-  xs.resize(n);
-  vrijednosti.resize(n);
-  greske.resize(n);
-  for (std::size_t i = 0; i < n; ++i) xs[i] = uzorak[i].x;
-  evaluator.EvalSve(xs.data(), n, vrijednosti.data(), greske.data());
-
+// The sum of the capped squared differences from uzorak of the candidate's
+// values, a point with a nonzero error mark costing as much as the largest.
+template <typename Greska>
+double zbrojKazni(const double* vrijednosti, const Greska* greske) {
   double suma = 0.0;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < uzorak.size(); ++i) {
     double v = vrijednosti[i];
     if (std::isnan(v)) v = GRANICA_VRIJEDNOSTI;
     if (v < -GRANICA_VRIJEDNOSTI) v = -GRANICA_VRIJEDNOSTI;
@@ -73,6 +38,59 @@ void Jedinka::nadiDobrotu() {
     if (e > MAKS_KAZNA_TOCKE) e = MAKS_KAZNA_TOCKE;
     suma += e;
   }
-  dobrota = suma;
-  if (pamti) pamcenje.zapamti(pozivi, suma);
+  return suma;
+}
+
+// The tree's fitness by the evaluator on its call text, for a tree that the
+// node-by-node evaluation does not know.
+double dobrotaPoPozivima(const Jedinka& j, const std::string& pozivi, bool izravno) {
+  // One evaluator serves every fitness: it registers its functions once, and
+  // each Parse starts afresh. The buffers are kept between calls.
+  static Evaluator evaluator;
+  static std::vector<double> xs, vrijednosti;
+  static std::vector<int> greske;
+  if (izravno)
+    evaluator.ParsePozive(pozivi);
+  else
+    evaluator.Parse(j.ToStr());
+  const std::size_t n = uzorak.size();
+  xs.resize(n);
+  vrijednosti.resize(n);
+  greske.resize(n);
+  for (std::size_t i = 0; i < n; ++i) xs[i] = uzorak[i].x;
+  evaluator.EvalSve(xs.data(), n, vrijednosti.data(), greske.data());
+  return zbrojKazni(vrijednosti.data(), greske.data());
+}
+
+}  // namespace
+
+void (*PosmatracDobrote)(const Jedinka* jedinka) = nullptr;
+
+Jedinka::Jedinka() : korijen(rndStablo(MAKS_DUBINA)) { nadiDobrotu(); }
+
+Jedinka::Jedinka(const Jedinka* izvor, bool dijeliVrijednosti)
+    : korijen(new Cvor(izvor->korijen, dijeliVrijednosti)), dobrota(izvor->dobrota) {}
+
+Jedinka::Jedinka(Cvor* stablo) : korijen(stablo) { nadiDobrotu(); }
+
+Jedinka::~Jedinka() { delete korijen; }
+
+std::string Jedinka::ToStr() const { return korijen->ToStr(); }
+
+std::string Jedinka::ToGnu() const { return korijen->ToGnu(); }
+
+void Jedinka::nadiDobrotu() {
+  // The call text, written straight from the tree, is the memo's key.
+  static std::string pozivi;
+  const bool izravno = PoziviStabla(korijen, pozivi);
+  PamcenjeDobrota& pamcenje = pamcenjeDobrota();
+  const bool pamti = izravno && PamcenjeDobrotaUkljuceno();
+  if (pamti && pamcenje.nadi(pozivi, uzorak, dobrota)) return;
+  if (PosmatracDobrote) PosmatracDobrote(this);
+  VrednovanjeStabla& v = vrednovanjeStabla();
+  if (v.vrednuj(korijen, uzorak))
+    dobrota = zbrojKazni(v.vrijednosti(), v.greske());
+  else
+    dobrota = dobrotaPoPozivima(*this, pozivi, izravno);
+  if (pamti) pamcenje.zapamti(pozivi, dobrota);
 }

@@ -9,8 +9,10 @@ class Jedinka {
  public:
   // A random tree of depth at most 12, scored at once.
   Jedinka();
-  // A deep copy that takes the fitness over without evaluating.
-  explicit Jedinka(const Jedinka* izvor);
+  // A deep copy that takes the fitness over without evaluating. It shares
+  // the values of the nodes when `dijeliVrijednosti` is set (a child that
+  // reuses what it took over); otherwise it holds none (an archived copy).
+  explicit Jedinka(const Jedinka* izvor, bool dijeliVrijednosti = false);
   // Takes the given tree over and scores it.
   explicit Jedinka(Cvor* stablo);
   ~Jedinka();
