@@ -185,7 +185,7 @@ Vrijednosti* VrednovanjeStabla::cvor(Cvor* c, int dubina) {
   nove->izvori[1] = k > 1 ? d[1]->oznaka : 0;
   nove->uzorak = generacija;
   nove->vrsta = c->vrsta;
-  if (Vrijednosti::uUporabi() * Vrijednosti::velicina(abscise.size()) <= GRANICA) {
+  if (Vrijednosti::uUporabi() * Vrijednosti::velicina(abscise.size()) <= granica) {
     c->postaviVrijednosti(nove);
     nove->pusti();
   } else {

@@ -17,8 +17,8 @@
 // below, same sample) is not computed again, so after crossover or mutation
 // only the nodes above the change are.
 //
-// The values kept with nodes are bounded: beyond VrednovanjeStabla::GRANICA
-// bytes a node's new values serve the evaluation in progress only.
+// The values kept with nodes are bounded: beyond `granica` bytes in use, a
+// node's new values serve the evaluation in progress only.
 class VrednovanjeStabla {
  public:
   static constexpr std::size_t GRANICA = std::size_t{32} << 20;
@@ -32,6 +32,8 @@ class VrednovanjeStabla {
   // Nonzero where the tree cannot be evaluated.
   const unsigned char* greske() const { return korijen->greske(); }
 
+  // Most bytes of values kept with nodes; tests lower it.
+  std::size_t granica = GRANICA;
   // Nodes computed by the calls so far, for tests and benchmarks.
   long izracunatihCvorova = 0;
 

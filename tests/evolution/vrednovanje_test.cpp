@@ -1,0 +1,265 @@
+#include "evolution/vrednovanje.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "evaluator/evaluator.h"
+#include "evolution/evolucija.h"
+#include "evolution/jedinka.h"
+#include "evolution/krizanje.h"
+#include "evolution/pamcenje_dobrota.h"
+#include "evolution/populacija.h"
+#include "evolution/pozivi_stabla.h"
+#include "nagibar/stanje.h"
+#include "podrska/podrska.h"
+#include "tree/vrsta_cvora.h"
+
+namespace {
+
+std::uint64_t bitovi(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+// What the evaluator gives for a tree on its call text, and the fitness the
+// scoring rule makes of it: the reference for the node-by-node evaluation.
+struct Referenca {
+  std::vector<double> v;
+  std::vector<int> greske;
+  double dobrota = 0;
+};
+
+Referenca poPozivima(const Cvor* korijen) {
+  static Evaluator evaluator;
+  std::string pozivi;
+  if (PoziviStabla(korijen, pozivi))
+    evaluator.ParsePozive(pozivi);
+  else
+    evaluator.Parse(korijen->ToStr());
+  Referenca r;
+  for (const Tocka& t : uzorak) {
+    r.v.push_back(evaluator.Eval(t.x));
+    r.greske.push_back(evaluator.EvalError());
+    double v = r.v.back();
+    if (std::isnan(v)) v = 1e9;
+    if (v < -1e9) v = -1e9;
+    if (v > 1e9) v = 1e9;
+    if (t.greska != 0) continue;
+    if (r.greske.back() != 0) {
+      r.dobrota += 1e4;
+      continue;
+    }
+    const double e = (t.y - v) * (t.y - v);
+    r.dobrota += e > 1e4 ? 1e4 : e;
+  }
+  return r;
+}
+
+// What the comparisons met, so that a test can show it reached the cases
+// that matter.
+struct Pokrivenost {
+  long jedinki = 0;
+  long dijeljenjaNulom = 0, logaritamaNepozitivnog = 0;
+  long nan = 0, beskonacnih = 0;
+  long nanDobrota = 0;
+};
+
+class VrednovanjeTest : public NagibarTest {
+ protected:
+  void SetUp() override {
+    NagibarTest::SetUp();
+    omoguci({"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"});
+    // Every candidate is evaluated, none answered by the memo.
+    UkljuciPamcenjeDobrota(false);
+  }
+  void TearDown() override {
+    PosmatracDobrote = nullptr;
+    UkljuciPamcenjeDobrota(true);
+    vrednovanjeStabla().granica = VrednovanjeStabla::GRANICA;
+    NagibarTest::TearDown();
+  }
+
+  // The individual's fitness and its tree's values at every point, bit for
+  // bit against the evaluator on the call text; an error mark wherever the
+  // evaluator reports an error, and only there.
+  void usporedi(const Jedinka* j) {
+    const Referenca r = poPozivima(j->korijen);
+    ++pokrivenost.jedinki;
+    if (std::isnan(r.dobrota)) ++pokrivenost.nanDobrota;
+    ASSERT_EQ(bitovi(j->dobrota), bitovi(r.dobrota)) << j->ToStr();
+    VrednovanjeStabla& vs = vrednovanjeStabla();
+    ASSERT_TRUE(vs.vrednuj(j->korijen, uzorak)) << j->ToStr();
+    for (std::size_t i = 0; i < uzorak.size(); ++i) {
+      ASSERT_EQ(vs.greske()[i] != 0, r.greske[i] != 0) << j->ToStr() << " at x = " << uzorak[i].x;
+      if (r.greske[i] == GRESKA_DIJELJENJE) ++pokrivenost.dijeljenjaNulom;
+      if (r.greske[i] == GRESKA_LOGARITAM) ++pokrivenost.logaritamaNepozitivnog;
+      if (r.greske[i] != 0) continue;
+      ASSERT_EQ(bitovi(vs.vrijednosti()[i]), bitovi(r.v[i])) << j->ToStr() << " at x = " << uzorak[i].x;
+      if (std::isnan(r.v[i])) ++pokrivenost.nan;
+      if (std::isinf(r.v[i])) ++pokrivenost.beskonacnih;
+    }
+  }
+
+  // A seeded search of `koraka` steps; every candidate it scores is compared
+  // right after the step that made it.
+  void usporediPretragu(unsigned long long sjeme, int koraka) {
+    generator.stanje = sjeme;
+    static std::vector<const Jedinka*> ocijenjene;
+    ocijenjene.clear();
+    PosmatracDobrote = [](const Jedinka* j) { ocijenjene.push_back(j); };
+    auto provjeriOcijenjene = [&] {
+      for (const Jedinka* j : ocijenjene) usporedi(j);
+      ocijenjene.clear();
+    };
+    Populacija populacija;
+    provjeriOcijenjene();
+    for (int i = 0; i < koraka && !HasFatalFailure(); ++i) {
+      Korak(populacija);
+      // The child is the one candidate of a step, and alive after it.
+      ASSERT_EQ(ocijenjene.size(), 1u);
+      provjeriOcijenjene();
+    }
+    PosmatracDobrote = nullptr;
+  }
+
+ public:
+  // 100 abscissae: multiples of 1/16 from -3 upwards, with 0 among them, so
+  // that divisions by x - x or x and logarithms of negative numbers occur.
+  void uzorakOkoNule() {
+    std::vector<double> xs;
+    for (int i = 0; i < 100; ++i) xs.push_back(-3.0 + i / 16.0);
+    postaviUzorak(xs, [](double v) { return std::sin(v) + v * std::cos(v); });
+  }
+  // 100 abscissae up to about 1900, where exp and ^ overflow.
+  void uzorakDoVelikih() {
+    std::vector<double> xs;
+    for (int i = 0; i < 100; ++i) xs.push_back(std::pow(1.08, i) - 1.0);
+    postaviUzorak(xs, [](double v) { return std::exp(v / 200) * std::sin(v); });
+  }
+
+  Pokrivenost pokrivenost;
+};
+
+TEST_F(VrednovanjeTest, SeededSearchesScoreEveryCandidateAsTheEvaluatorDoes) {
+  struct Pretraga {
+    const char* opis;
+    unsigned long long sjeme;
+    void (*uzorak)(VrednovanjeTest&);
+  } pretrage[] = {
+      {"around 0", 12345, [](VrednovanjeTest& t) { t.uzorakOkoNule(); }},
+      {"up to large abscissae", 987654321, [](VrednovanjeTest& t) { t.uzorakDoVelikih(); }},
+      {"a sample with NaN, infinite and failed points", 4242,
+       [](VrednovanjeTest& t) {
+         t.uzorakOkoNule();
+         ::uzorak[3].y = std::numeric_limits<double>::quiet_NaN();
+         ::uzorak[10].y = std::numeric_limits<double>::infinity();
+         ::uzorak[20].y = -std::numeric_limits<double>::infinity();
+         ::uzorak[30].greska = 1;
+       }},
+  };
+  for (const Pretraga& p : pretrage) {
+    SCOPED_TRACE(p.opis);
+    p.uzorak(*this);
+    usporediPretragu(p.sjeme, 3000);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(pokrivenost.jedinki, 4000);
+  EXPECT_GT(pokrivenost.dijeljenjaNulom, 0);
+  EXPECT_GT(pokrivenost.logaritamaNepozitivnog, 0);
+  EXPECT_GT(pokrivenost.nan, 0);
+  EXPECT_GT(pokrivenost.beskonacnih, 0);
+  EXPECT_GT(pokrivenost.nanDobrota, 0) << "the NaN sample value makes some fitness NaN";
+}
+
+TEST_F(VrednovanjeTest, RandomTreesUpToDepth12AndTheirOffspringScoreAsTheEvaluatorDoes) {
+  uzorakOkoNule();
+  generator.stanje = 777;
+  std::vector<Jedinka*> jedinke;
+  for (int i = 0; i < 100; ++i) {
+    jedinke.push_back(new Jedinka());
+    usporedi(jedinke.back());
+  }
+  for (std::size_t i = 0; i + 1 < jedinke.size() && !HasFatalFailure(); ++i) {
+    Jedinka* dijete = Krizaj(jedinke[i], jedinke[i + 1]);
+    usporedi(dijete);
+    for (int m = 0; m < 20 && !HasFatalFailure(); ++m) {
+      dijete->Mutiraj();
+      usporedi(dijete);
+    }
+    delete dijete;
+  }
+  for (Jedinka* j : jedinke) delete j;
+  EXPECT_GT(pokrivenost.dijeljenjaNulom, 0);
+  EXPECT_GT(pokrivenost.nan + pokrivenost.beskonacnih, 0);
+}
+
+TEST_F(VrednovanjeTest, OnlyTheNodesAboveAChangeAreComputedAgain) {
+  uzorakOkoNule();
+  // sin((x)*((x)+(2.5)))+(cos(x)): five operators.
+  Cvor* list = k("2.500000");
+  Cvor* zbroj = op("+", {x(), list});
+  Jedinka a(op("+", {op("sin", {op("*", {x(), zbroj})}), op("cos", {x()})}));
+  VrednovanjeStabla& vs = vrednovanjeStabla();
+
+  long prije = vs.izracunatihCvorova;
+  Jedinka kopija(&a, true);
+  kopija.nadiDobrotu();
+  EXPECT_EQ(vs.izracunatihCvorova - prije, 0) << "a copy that shares the values computes nothing";
+
+  // The constant at depth 4 becomes x in the copy: its four ancestors, no more.
+  Cvor* mjesto = kopija.korijen->djeca[0]->djeca[0]->djeca[1]->djeca[1];
+  mjesto->vrsta = &konstante[0];
+  prije = vs.izracunatihCvorova;
+  kopija.nadiDobrotu();
+  EXPECT_EQ(vs.izracunatihCvorova - prije, 4);
+  usporedi(&kopija);
+  usporedi(&a);
+
+  // The same change made in place, children replaced, nobody told.
+  a.korijen->djeca[1]->obrisiDjecu();
+  a.korijen->djeca[1]->djeca.push_back(k("-1.250000"));
+  a.nadiDobrotu();
+  usporedi(&a);
+  EXPECT_NE(bitovi(a.dobrota), bitovi(kopija.dobrota));
+
+  Jedinka arhivirana(&a);
+  EXPECT_EQ(arhivirana.korijen->vrijednosti, nullptr) << "an archived copy holds no values";
+}
+
+TEST_F(VrednovanjeTest, ANewSampleOrAFullBudgetStillGivesTheEvaluatorsValues) {
+  uzorakOkoNule();
+  generator.stanje = 99;
+  Jedinka a;
+  usporedi(&a);
+  std::vector<double> xs;
+  for (int i = 0; i < 37; ++i) xs.push_back(0.25 * i);
+  postaviUzorak(xs, [](double v) { return v; });
+  a.nadiDobrotu();
+  usporedi(&a);
+
+  // With no room for values kept with nodes, every node is computed each time
+  // and none keeps what it computed.
+  vrednovanjeStabla().granica = 0;
+  Jedinka b;
+  usporedi(&b);
+  EXPECT_EQ(b.korijen->djeca.empty() ? nullptr : b.korijen->vrijednosti, nullptr);
+  Jedinka* dijete = Krizaj(&b, &a);
+  usporedi(dijete);
+  delete dijete;
+}
+
+TEST_F(VrednovanjeTest, KindsTheTranslatorMustHandleAreRefused) {
+  uzorakOkoNule();
+  Cvor* eksponent = op("*", {k("1e1"), x()});
+  EXPECT_FALSE(vrednovanjeStabla().vrednuj(eksponent, uzorak));
+  Cvor* duboko = x();
+  for (int i = 0; i <= NAJVECA_IZRAVNA_DUBINA; ++i) duboko = op("sin", {duboko});
+  EXPECT_FALSE(vrednovanjeStabla().vrednuj(duboko, uzorak));
+  delete eksponent;
+  delete duboko;
+}
+
+}  // namespace
