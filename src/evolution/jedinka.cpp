@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "evaluator/evaluator.h"
-#include "evolution/pamcenje_dobrota.h"
 #include "evolution/pozivi_stabla.h"
 #include "evolution/tocka.h"
 #include "evolution/vrednovanje.h"
@@ -43,13 +42,14 @@ double zbrojKazni(const double* vrijednosti, const Greska* greske) {
 
 // The tree's fitness by the evaluator on its call text, for a tree that the
 // node-by-node evaluation does not know.
-double dobrotaPoPozivima(const Jedinka& j, const std::string& pozivi, bool izravno) {
-  // One evaluator serves every fitness: it registers its functions once, and
-  // each Parse starts afresh. The buffers are kept between calls.
+double dobrotaPoPozivima(const Jedinka& j) {
+  // One evaluator serves every such fitness: it registers its functions once,
+  // and each Parse starts afresh. The buffers are kept between calls.
   static Evaluator evaluator;
+  static std::string pozivi;
   static std::vector<double> xs, vrijednosti;
   static std::vector<int> greske;
-  if (izravno)
+  if (PoziviStabla(j.korijen, pozivi))
     evaluator.ParsePozive(pozivi);
   else
     evaluator.Parse(j.ToStr());
@@ -80,17 +80,20 @@ std::string Jedinka::ToStr() const { return korijen->ToStr(); }
 std::string Jedinka::ToGnu() const { return korijen->ToGnu(); }
 
 void Jedinka::nadiDobrotu() {
-  // The call text, written straight from the tree, is the memo's key.
-  static std::string pozivi;
-  const bool izravno = PoziviStabla(korijen, pozivi);
-  PamcenjeDobrota& pamcenje = pamcenjeDobrota();
-  const bool pamti = izravno && PamcenjeDobrotaUkljuceno();
-  if (pamti && pamcenje.nadi(pozivi, uzorak, dobrota)) return;
-  if (PosmatracDobrote) PosmatracDobrote(this);
   VrednovanjeStabla& v = vrednovanjeStabla();
-  if (v.vrednuj(korijen, uzorak))
+  if (v.vrednuj(korijen, uzorak)) {
+    // A tree whose root took stored values is one scored before.
+    if (PamcenjeDobrotaUkljuceno() && v.imaDobrotu()) {
+      ++v.pogodaka;
+      dobrota = v.dobrota();
+      return;
+    }
+    ++v.promasaja;
+    if (PosmatracDobrote) PosmatracDobrote(this);
     dobrota = zbrojKazni(v.vrijednosti(), v.greske());
-  else
-    dobrota = dobrotaPoPozivima(*this, pozivi, izravno);
-  if (pamti) pamcenje.zapamti(pozivi, dobrota);
+    v.zapamtiDobrotu(dobrota);
+    return;
+  }
+  if (PosmatracDobrote) PosmatracDobrote(this);
+  dobrota = dobrotaPoPozivima(*this);
 }

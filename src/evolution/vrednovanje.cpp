@@ -1,6 +1,7 @@
 #include "evolution/vrednovanje.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 
 #include "evaluator/racun.h"
@@ -104,32 +105,49 @@ std::size_t mjestoOpisa(const VrstaCvora* v) {
   return (p / alignof(VrstaCvora)) % BROJ_OPISA;
 }
 
+std::size_t mjestoUIndeksu(const VrstaCvora* v, std::uint64_t a, std::uint64_t b,
+                           std::size_t maska) {
+  std::uint64_t h = reinterpret_cast<std::uintptr_t>(v);
+  h = (h ^ a) * 0x9E3779B97F4A7C15ULL;
+  h = (h ^ b) * 0xC2B2AE3D27D4EB4FULL;
+  return static_cast<std::size_t>(h ^ (h >> 29)) & maska;
+}
+
+bool istaTocka(const Tocka& a, const Tocka& b) {
+  // Bits, not values: a NaN sample value is the same sample, -0 is not 0.
+  return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
+         std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y) &&
+         a.greska == b.greska;
+}
+
+bool ukljuceno = true;
+
 }  // namespace
 
 VrednovanjeStabla::~VrednovanjeStabla() {
-  otpustiPrivremene();
+  if (korijen) korijen->pusti();
+  isprazniZalihu();
   for (Opis& o : opisi)
     if (o.terminal) o.terminal->pusti();
-}
-
-void VrednovanjeStabla::otpustiPrivremene() {
-  for (Vrijednosti* w : privremene) w->pusti();
-  privremene.clear();
-  korijen = nullptr;
 }
 
 void VrednovanjeStabla::noviUzorak(const std::vector<Tocka>& uzorak) {
-  bool isti = abscise.size() == uzorak.size() && generacija != 0;
+  bool isti = generacija != 0 && uzorakVrijednosti.size() == uzorak.size();
   for (std::size_t i = 0; isti && i < uzorak.size(); ++i)
-    isti = std::bit_cast<std::uint64_t>(abscise[i]) == std::bit_cast<std::uint64_t>(uzorak[i].x);
+    isti = istaTocka(uzorakVrijednosti[i], uzorak[i]);
   if (isti) return;
+  // Every value and fitness so far belongs to the old sample.
   ++generacija;
-  abscise.resize(uzorak.size());
-  for (std::size_t i = 0; i < uzorak.size(); ++i) abscise[i] = uzorak[i].x;
-  // The terminals' values are those of the old sample.
+  uzorakVrijednosti = uzorak;
+  isprazniZalihu();
   for (Opis& o : opisi)
     if (o.terminal) o.terminal->pusti();
   opisi.assign(BROJ_OPISA, Opis{});
+  kapacitetZalihe = bajtovaZalihe / Vrijednosti::velicina(uzorak.size());
+  zaliha.assign(kapacitetZalihe, nullptr);
+  std::size_t v = 1;
+  while (v < 2 * kapacitetZalihe) v *= 2;
+  indeks.assign(kapacitetZalihe > 0 ? v : 0, nullptr);
 }
 
 const VrednovanjeStabla::Opis& VrednovanjeStabla::opis(const VrstaCvora* vrsta) {
@@ -144,11 +162,11 @@ const VrednovanjeStabla::Opis& VrednovanjeStabla::opis(const VrstaCvora* vrsta) 
   }
   const Terminal t = VrstaTerminala(vrsta->oblik);
   if (t == Terminal::Nepoznat) return o;
-  const std::size_t n = abscise.size();
+  const std::size_t n = uzorakVrijednosti.size();
   Vrijednosti* w = Vrijednosti::nove(n);
   const double c = t == Terminal::Varijabla ? 0.0 : vrijednostBroja(vrsta->oblik, t);
   for (std::size_t i = 0; i < n; ++i) {
-    w->v()[i] = t == Terminal::Varijabla ? abscise[i] : c;
+    w->v()[i] = t == Terminal::Varijabla ? uzorakVrijednosti[i].x : c;
     w->greske()[i] = 0;
   }
   w->oznaka = sljedecaOznaka++;
@@ -158,6 +176,83 @@ const VrednovanjeStabla::Opis& VrednovanjeStabla::opis(const VrstaCvora* vrsta) 
   return o;
 }
 
+Vrijednosti* VrednovanjeStabla::nadi(const VrstaCvora* vrsta, std::uint64_t a,
+                                     std::uint64_t b) const {
+  if (indeks.empty()) return nullptr;
+  const std::size_t maska = indeks.size() - 1;
+  for (std::size_t i = mjestoUIndeksu(vrsta, a, b, maska); indeks[i]; i = (i + 1) & maska) {
+    Vrijednosti* w = indeks[i];
+    if (w->vrsta == vrsta && w->izvori[0] == a && w->izvori[1] == b) return w;
+  }
+  return nullptr;
+}
+
+void VrednovanjeStabla::spremi(Vrijednosti* w) {
+  if (kapacitetZalihe == 0) return;
+  if (uZalihi == kapacitetZalihe) izbaciNajstarije();
+  w->zadrzi();
+  zaliha[(prvaUZalihi + uZalihi++) % kapacitetZalihe] = w;
+  const std::size_t maska = indeks.size() - 1;
+  std::size_t i = mjestoUIndeksu(w->vrsta, w->izvori[0], w->izvori[1], maska);
+  while (indeks[i]) i = (i + 1) & maska;
+  indeks[i] = w;
+}
+
+// Drops the oldest entry; the index closes the gap by moving later entries of
+// the same run back, so that no search stops early at it.
+void VrednovanjeStabla::izbaciNajstarije() {
+  Vrijednosti* w = zaliha[prvaUZalihi];
+  prvaUZalihi = (prvaUZalihi + 1) % kapacitetZalihe;
+  --uZalihi;
+  ++izbacenih;
+  const std::size_t maska = indeks.size() - 1;
+  std::size_t i = mjestoUIndeksu(w->vrsta, w->izvori[0], w->izvori[1], maska);
+  while (indeks[i] != w) i = (i + 1) & maska;
+  indeks[i] = nullptr;
+  for (std::size_t j = (i + 1) & maska; indeks[j]; j = (j + 1) & maska) {
+    const std::size_t k =
+        mjestoUIndeksu(indeks[j]->vrsta, indeks[j]->izvori[0], indeks[j]->izvori[1], maska);
+    // An entry moves back into the gap unless its home lies after the gap,
+    // on the way from the gap to it.
+    if (((j - k) & maska) >= ((j - i) & maska)) {
+      indeks[i] = indeks[j];
+      indeks[j] = nullptr;
+      i = j;
+    }
+  }
+  w->pusti();
+}
+
+void VrednovanjeStabla::isprazniZalihu() {
+  while (uZalihi > 0) izbaciNajstarije();
+  prvaUZalihi = 0;
+}
+
+void VrednovanjeStabla::postaviZalihu(std::size_t bajtova) {
+  bajtovaZalihe = bajtova;
+  generacija = 0;  // the next call sizes the store anew
+}
+
+std::vector<Vrijednosti*> VrednovanjeStabla::snimiZalihu() const {
+  std::vector<Vrijednosti*> unosi;
+  for (std::size_t i = 0; i < uZalihi; ++i) {
+    unosi.push_back(zaliha[(prvaUZalihi + i) % kapacitetZalihe]);
+    unosi.back()->zadrzi();
+  }
+  return unosi;
+}
+
+void VrednovanjeStabla::vratiZalihu(const std::vector<Vrijednosti*>& unosi) {
+  isprazniZalihu();
+  for (Vrijednosti* w : unosi)
+    if (w->uzorak == generacija) spremi(w);
+}
+
+void VrednovanjeStabla::zapamtiDobrotu(double d) {
+  korijen->dobrota = d;
+  korijen->imaDobrotu = true;
+}
+
 Vrijednosti* VrednovanjeStabla::cvor(Cvor* c, int dubina) {
   // Deeper trees take the translator's road, which may refuse them.
   if (dubina > NAJVECA_IZRAVNA_DUBINA) return nullptr;
@@ -165,38 +260,59 @@ Vrijednosti* VrednovanjeStabla::cvor(Cvor* c, int dubina) {
   const std::size_t k = c->djeca.size();
   const bool svoje = w && w->vrsta == c->vrsta && w->uzorak == generacija;
   if (k == 0) {
-    if (svoje) return w;
-    const Opis& o = opis(c->vrsta);
-    if (!o.terminal || c->vrsta->brojOperanada != 0) return nullptr;
-    c->postaviVrijednosti(o.terminal);
-    return o.terminal;
+    if (!svoje) {
+      const Opis& o = opis(c->vrsta);
+      if (!o.terminal || c->vrsta->brojOperanada != 0) return nullptr;
+      c->postaviVrijednosti(o.terminal);
+      w = o.terminal;
+    }
+    w->zadrzi();
+    return w;
   }
   Vrijednosti* d[MAKS_OPERANADA] = {};
-  for (std::size_t i = 0; i < k; ++i)
-    if (!(d[i] = cvor(c->djeca[i], dubina + 1))) return nullptr;
-  if (svoje && w->izvori[0] == d[0]->oznaka && w->izvori[1] == (k > 1 ? d[1]->oznaka : 0)) return w;
-  const Opis& o = opis(c->vrsta);
-  if (!o.racun || static_cast<std::size_t>(c->vrsta->brojOperanada) != k) return nullptr;
-  Vrijednosti* nove = Vrijednosti::nove(abscise.size());
-  o.racun(*nove, d, abscise.size());
-  ++izracunatihCvorova;
-  nove->oznaka = sljedecaOznaka++;
-  nove->izvori[0] = d[0]->oznaka;
-  nove->izvori[1] = k > 1 ? d[1]->oznaka : 0;
-  nove->uzorak = generacija;
-  nove->vrsta = c->vrsta;
-  if (Vrijednosti::uUporabi() * Vrijednosti::velicina(abscise.size()) <= granica) {
-    c->postaviVrijednosti(nove);
-    nove->pusti();
-  } else {
-    c->postaviVrijednosti(nullptr);
-    privremene.push_back(nove);
+  for (std::size_t i = 0; i < k; ++i) {
+    d[i] = cvor(c->djeca[i], dubina + 1);
+    if (!d[i]) {
+      if (i > 0) d[0]->pusti();
+      return nullptr;
+    }
   }
+  const std::uint64_t a = d[0]->oznaka, b = k > 1 ? d[1]->oznaka : 0;
+  Vrijednosti* nove = nullptr;
+  if (svoje && w->izvori[0] == a && w->izvori[1] == b) {
+    nove = w;
+    nove->zadrzi();
+  } else if (Vrijednosti* s = pamti ? nadi(c->vrsta, a, b) : nullptr) {
+    ++izZalihe;
+    nove = s;
+    nove->zadrzi();
+    c->postaviVrijednosti(nove);
+  } else {
+    const Opis& o = opis(c->vrsta);
+    if (!o.racun || static_cast<std::size_t>(c->vrsta->brojOperanada) != k) {
+      for (std::size_t i = 0; i < k; ++i) d[i]->pusti();
+      return nullptr;
+    }
+    nove = Vrijednosti::nove(uzorakVrijednosti.size());
+    o.racun(*nove, d, uzorakVrijednosti.size());
+    ++izracunatihCvorova;
+    nove->oznaka = sljedecaOznaka++;
+    nove->izvori[0] = a;
+    nove->izvori[1] = b;
+    nove->uzorak = generacija;
+    nove->vrsta = c->vrsta;
+    if (pamti) spremi(nove);
+    const bool ima_mjesta =
+        Vrijednosti::uUporabi() * Vrijednosti::velicina(uzorakVrijednosti.size()) <= granica;
+    c->postaviVrijednosti(ima_mjesta ? nove : nullptr);
+  }
+  for (std::size_t i = 0; i < k; ++i) d[i]->pusti();
   return nove;
 }
 
 bool VrednovanjeStabla::vrednuj(Cvor* stablo, const std::vector<Tocka>& uzorak) {
-  otpustiPrivremene();
+  if (korijen) korijen->pusti();
+  pamti = ukljuceno;
   noviUzorak(uzorak);
   korijen = cvor(stablo, 0);
   return korijen != nullptr;
@@ -206,3 +322,7 @@ VrednovanjeStabla& vrednovanjeStabla() {
   static VrednovanjeStabla v;
   return v;
 }
+
+void UkljuciPamcenjeDobrota(bool u) { ukljuceno = u; }
+
+bool PamcenjeDobrotaUkljuceno() { return ukljuceno; }

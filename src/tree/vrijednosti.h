@@ -33,6 +33,8 @@ class Vrijednosti {
   std::uint64_t izvori[2] = {0, 0};   // the oznaka of each child's values they came from
   std::uint64_t uzorak = 0;           // which sample (its generation)
   const VrstaCvora* vrsta = nullptr;  // the node's kind they were computed for
+  double dobrota = 0;                 // of a tree with these values at its root,
+  bool imaDobrotu = false;            // once computed against the sample
   std::uint32_t n = 0;                // points
 
  private:

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "evolution/jedinka.h"
-#include "evolution/pamcenje_dobrota.h"
+#include "evolution/vrednovanje.h"
 #include "evolution/populacija.h"
 #include "nagibar/stanje.h"
 #include "podrska/podrska.h"

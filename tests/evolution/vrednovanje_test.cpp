@@ -13,9 +13,9 @@
 #include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
 #include "evolution/krizanje.h"
-#include "evolution/pamcenje_dobrota.h"
 #include "evolution/populacija.h"
 #include "evolution/pozivi_stabla.h"
+#include "evolution/vrednovanje.h"
 #include "nagibar/stanje.h"
 #include "podrska/podrska.h"
 #include "tree/vrsta_cvora.h"
@@ -79,6 +79,7 @@ class VrednovanjeTest : public NagibarTest {
     PosmatracDobrote = nullptr;
     UkljuciPamcenjeDobrota(true);
     vrednovanjeStabla().granica = VrednovanjeStabla::GRANICA;
+    vrednovanjeStabla().postaviZalihu(VrednovanjeStabla::GRANICA_ZALIHE);
     NagibarTest::TearDown();
   }
 
@@ -97,7 +98,8 @@ class VrednovanjeTest : public NagibarTest {
       if (r.greske[i] == GRESKA_DIJELJENJE) ++pokrivenost.dijeljenjaNulom;
       if (r.greske[i] == GRESKA_LOGARITAM) ++pokrivenost.logaritamaNepozitivnog;
       if (r.greske[i] != 0) continue;
-      ASSERT_EQ(bitovi(vs.vrijednosti()[i]), bitovi(r.v[i])) << j->ToStr() << " at x = " << uzorak[i].x;
+      ASSERT_EQ(bitovi(vs.vrijednosti()[i]), bitovi(r.v[i]))
+          << j->ToStr() << " at x = " << uzorak[i].x;
       if (std::isnan(r.v[i])) ++pokrivenost.nan;
       if (std::isinf(r.v[i])) ++pokrivenost.beskonacnih;
     }
@@ -140,8 +142,34 @@ class VrednovanjeTest : public NagibarTest {
     postaviUzorak(xs, [](double v) { return std::exp(v / 200) * std::sin(v); });
   }
 
+  // Every fitness of every member after every step, as bits, the members'
+  // texts at the end and the draws made.
+  struct Trag {
+    std::vector<std::uint64_t> dobrote;
+    std::vector<std::string> tekstovi;
+    long vucenja;
+  };
+  Trag koraci(bool spamcenjem, unsigned long long sjeme, int broj) {
+    UkljuciPamcenjeDobrota(spamcenjem);
+    generator.stanje = sjeme;
+    generator.brojVucenja = 0;
+    konstante.erase(konstante.begin() + 1, konstante.end());
+    Trag t;
+    Populacija populacija;
+    for (int i = 0; i < broj; ++i) {
+      Korak(populacija);
+      for (const Jedinka* j : populacija.jedinke) t.dobrote.push_back(bitovi(j->dobrota));
+    }
+    for (const Jedinka* j : populacija.jedinke) t.tekstovi.push_back(j->ToStr());
+    t.vucenja = generator.brojVucenja;
+    return t;
+  }
+
   Pokrivenost pokrivenost;
 };
+
+long ocijenjenih = 0;
+void broji(const Jedinka*) { ++ocijenjenih; }
 
 TEST_F(VrednovanjeTest, SeededSearchesScoreEveryCandidateAsTheEvaluatorDoes) {
   struct Pretraga {
@@ -172,6 +200,90 @@ TEST_F(VrednovanjeTest, SeededSearchesScoreEveryCandidateAsTheEvaluatorDoes) {
   EXPECT_GT(pokrivenost.nan, 0);
   EXPECT_GT(pokrivenost.beskonacnih, 0);
   EXPECT_GT(pokrivenost.nanDobrota, 0) << "the NaN sample value makes some fitness NaN";
+}
+
+// The memo answers trees scored before from the store; with it on, a seeded
+// search makes the same steps with the same fitness bits as with it off, also
+// with a store so small that it lets go of values all the time.
+TEST_F(VrednovanjeTest, TheMemoGivesTheSameStepsAsComputingEveryFitness) {
+  struct Slucaj {
+    const char* opis;
+    unsigned long long sjeme;
+    std::size_t zaliha;
+    void (*uzorak)(VrednovanjeTest&);
+  } slucajevi[] = {
+      {"around 0", 12345, VrednovanjeStabla::GRANICA_ZALIHE,
+       [](VrednovanjeTest& t) { t.uzorakOkoNule(); }},
+      {"around 0, a store of 40 values", 12345, 40 * Vrijednosti::velicina(100),
+       [](VrednovanjeTest& t) { t.uzorakOkoNule(); }},
+      {"large abscissae, a store of 300 values", 987654321, 300 * Vrijednosti::velicina(100),
+       [](VrednovanjeTest& t) { t.uzorakDoVelikih(); }},
+  };
+  VrednovanjeStabla& vs = vrednovanjeStabla();
+  for (const Slucaj& s : slucajevi) {
+    SCOPED_TRACE(s.opis);
+    s.uzorak(*this);
+    vs.postaviZalihu(s.zaliha);
+    const Trag bez = koraci(false, s.sjeme, 2000);
+    const long pogodaka = vs.pogodaka, izbacenih = vs.izbacenih;
+    const Trag sa = koraci(true, s.sjeme, 2000);
+    EXPECT_GT(vs.pogodaka, pogodaka) << "the memo answered nothing";
+    if (s.zaliha < VrednovanjeStabla::GRANICA_ZALIHE) {
+      EXPECT_GT(vs.izbacenih, izbacenih);
+    }
+    ASSERT_EQ(sa.dobrote.size(), bez.dobrote.size());
+    for (std::size_t i = 0; i < bez.dobrote.size(); ++i)
+      ASSERT_EQ(sa.dobrote[i], bez.dobrote[i])
+          << "step " << i / VELICINA_POPULACIJE << ", slot " << i % VELICINA_POPULACIJE;
+    EXPECT_EQ(sa.tekstovi, bez.tekstovi);
+    EXPECT_EQ(sa.vucenja, bez.vucenja);
+  }
+}
+
+TEST_F(VrednovanjeTest, ATreeBuiltAgainIsAnsweredAndWithTheMemoOffComputedAgain) {
+  uzorakOkoNule();
+  UkljuciPamcenjeDobrota(true);
+  PosmatracDobrote = broji;
+  ocijenjenih = 0;
+  Jedinka a(op("*", {x(), op("sin", {x()})}));
+  const long izracunatih = vrednovanjeStabla().izracunatihCvorova;
+  Jedinka b(op("*", {x(), op("sin", {x()})}));
+  EXPECT_EQ(ocijenjenih, 1) << "the second, equal tree is answered by the memo";
+  EXPECT_EQ(vrednovanjeStabla().izracunatihCvorova, izracunatih) << "and its nodes are stored";
+  EXPECT_EQ(bitovi(a.dobrota), bitovi(b.dobrota));
+  EXPECT_EQ(a.korijen->vrijednosti, b.korijen->vrijednosti);
+  Jedinka c(op("*", {op("sin", {x()}), x()}));
+  EXPECT_EQ(ocijenjenih, 2) << "operands in the other order are another tree";
+
+  UkljuciPamcenjeDobrota(false);
+  b.nadiDobrotu();
+  EXPECT_EQ(ocijenjenih, 3);
+  EXPECT_EQ(bitovi(b.dobrota), bitovi(a.dobrota));
+}
+
+TEST_F(VrednovanjeTest, ANewSampleSeesNoValueOrFitnessOfTheOldOne) {
+  struct Uzorak {
+    const char* opis;
+    std::vector<Tocka> tocke;
+  } uzorci[] = {
+      {"first", {Tocka(1, 2, 0), Tocka(2, 4, 0)}},
+      {"another value", {Tocka(1, 2, 0), Tocka(2, 5, 0)}},
+      {"another abscissa", {Tocka(1, 2, 0), Tocka(3, 4, 0)}},
+      {"a point fewer", {Tocka(1, 2, 0)}},
+      {"a point skipped", {Tocka(1, 2, 0), Tocka(2, 4, 1)}},
+      {"-0 is not 0", {Tocka(1, -0.0, 0), Tocka(2, 4, 0)}},
+      {"empty", {}},
+      {"first again", {Tocka(1, 2, 0), Tocka(2, 4, 0)}},
+  };
+  Jedinka j(op("*", {x(), op("+", {x(), k("0.500000")})}));
+  for (const Uzorak& u : uzorci) {
+    SCOPED_TRACE(u.opis);
+    uzorak = u.tocke;
+    j.nadiDobrotu();
+    usporedi(&j);
+    j.nadiDobrotu();  // now answered by the memo
+    usporedi(&j);
+  }
 }
 
 TEST_F(VrednovanjeTest, RandomTreesUpToDepth12AndTheirOffspringScoreAsTheEvaluatorDoes) {
