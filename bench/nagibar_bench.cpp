@@ -3,12 +3,13 @@
 // Per problem, starting from a population that a seeded search has matured
 // (and the fitness memo that search filled):
 //  - Korak: search steps per second, KORACI_MJERENJA seeded steps at a time,
-//    and in the same iteration fparser alone on the call texts that those
-//    very steps evaluated (each parsed once and evaluated at every sample
-//    point, with the registered functions). Its time over the steps' is
-//    fparser's share of a step. The steps are replayed from the same
-//    population, memo and seed each time; a first replay with an observer
-//    recorded what each evaluation the memo did not answer handed to fparser.
+//    and in the same iteration fparser alone on the call texts of the trees
+//    whose fitness those very steps computed (each parsed once and evaluated
+//    at every sample point, with the registered functions): what the same
+//    scores would cost with fparser, over the steps' time. The steps are
+//    replayed from the same population (sharing its nodes' values), memo and
+//    seed each time; a first replay with an observer recorded the trees whose
+//    fitness the memo did not answer, and the nodes the steps computed.
 //  - KorakBezPamcenja: the same steps with the memo off, every fitness
 //    computed: the speed without it.
 //  - Dobrota: nadiDobrotu, memo off, per second over a corpus of the

@@ -70,8 +70,8 @@ const std::array<std::string, BROJ_OPERACIJA>& imenaPoziva() {
   return imena;
 }
 
-// Writes one tree. It runs for every fitness, memo hits included, so the
-// names are looked up once per tree rather than once per node.
+// Writes one tree; the names are looked up once per tree rather than once
+// per node.
 class Pisac {
  public:
   explicit Pisac(std::string& pozivi) : pozivi(pozivi), imena(imenaPoziva()) {}

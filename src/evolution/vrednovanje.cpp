@@ -143,7 +143,12 @@ void VrednovanjeStabla::noviUzorak(const std::vector<Tocka>& uzorak) {
   for (Opis& o : opisi)
     if (o.terminal) o.terminal->pusti();
   opisi.assign(BROJ_OPISA, Opis{});
-  kapacitetZalihe = bajtovaZalihe / Vrijednosti::velicina(uzorak.size());
+  pripremiZalihu();
+}
+
+// Sizes the empty store for the sample's values; the index stays at most half full.
+void VrednovanjeStabla::pripremiZalihu() {
+  kapacitetZalihe = bajtovaZalihe / Vrijednosti::velicina(uzorakVrijednosti.size());
   zaliha.assign(kapacitetZalihe, nullptr);
   std::size_t v = 1;
   while (v < 2 * kapacitetZalihe) v *= 2;
@@ -229,8 +234,9 @@ void VrednovanjeStabla::isprazniZalihu() {
 }
 
 void VrednovanjeStabla::postaviZalihu(std::size_t bajtova) {
+  isprazniZalihu();
   bajtovaZalihe = bajtova;
-  generacija = 0;  // the next call sizes the store anew
+  pripremiZalihu();
 }
 
 std::vector<Vrijednosti*> VrednovanjeStabla::snimiZalihu() const {

@@ -27,6 +27,10 @@
 // the same fitness, which is then not computed again: the fitness memo. Two
 // different trees never meet in it, since values are only ever shared by
 // nodes of the same kind over shared values.
+//
+// A node's kind is compared by address: a tree may be changed in any way,
+// but a kind's template must not change while nodes use it (the tables never
+// do that).
 class VrednovanjeStabla {
  public:
   // Values in use at most, in bytes: beyond it a node's new values serve the
@@ -88,6 +92,7 @@ class VrednovanjeStabla {
   Vrijednosti* cvor(Cvor* c, int dubina);
   const Opis& opis(const VrstaCvora* vrsta);
   void noviUzorak(const std::vector<Tocka>& uzorak);
+  void pripremiZalihu();
   Vrijednosti* nadi(const VrstaCvora* vrsta, std::uint64_t a, std::uint64_t b) const;
   void spremi(Vrijednosti* w);
   void izbaciNajstarije();
