@@ -205,6 +205,43 @@ TEST_F(VrednovanjeTest, SeededSearchesScoreEveryCandidateAsTheEvaluatorDoes) {
 // The memo answers trees scored before from the store; with it on, a seeded
 // search makes the same steps with the same fitness bits as with it off, also
 // with a store so small that it lets go of values all the time.
+// Each edge of the arithmetic in a small tree, over a sample with 0, negative
+// and large abscissae.
+TEST_F(VrednovanjeTest, EveryEdgeOfTheArithmeticIsTheEvaluatorsBitForBit) {
+  std::vector<double> xs = {-1e3, -2.5, -1.0, -0.0, 0.0, 0.5, 1.0, 2.0, 709.0, 710.0, 1e3};
+  postaviUzorak(xs, [](double v) { return v; });
+  struct Slucaj {
+    const char* opis;
+    Cvor* stablo;
+  } slucajevi[] = {
+      {"x / (x - x): division by zero", op("/", {x(), op("-", {x(), x()})})},
+      {"1 / -0: division by a negative zero", op("/", {k("1.000000"), k("-0.000000")})},
+      {"x / x: 0 / 0 at 0, 1 elsewhere", op("/", {x(), x()})},
+      {"log(x): of negative numbers and 0", op("ln", {x()})},
+      {"log(x - x)", op("ln", {op("-", {x(), x()})})},
+      {"x ^ x: pow overflow and a negative base", op("^", {x(), x()})},
+      {"x ^ 0.5: NaN below 0", op("^", {x(), k("0.500000")})},
+      {"exp(x): overflow to infinity", op("exp", {x()})},
+      {"exp(x) - exp(x): infinity minus infinity", op("-", {op("exp", {x()}), op("exp", {x()})})},
+      {"0 * exp(x): 0 times infinity", op("*", {k("0.000000"), op("exp", {x()})})},
+      {"log(exp(x) - exp(x)): the log of NaN is no error",
+       op("ln", {op("-", {op("exp", {x()}), op("exp", {x()})})})},
+      {"sin, cos of large and infinite values", op("sin", {op("cos", {op("exp", {x()})})})},
+      {"an error below, a value above", op("+", {op("/", {x(), x()}), k("-99.999999")})},
+      {"a constant alone", k("-12.160611")},
+      {"x alone", x()},
+  };
+  for (const Slucaj& c : slucajevi) {
+    SCOPED_TRACE(c.opis);
+    Jedinka j(c.stablo);
+    usporedi(&j);
+  }
+  EXPECT_GT(pokrivenost.dijeljenjaNulom, 0);
+  EXPECT_GT(pokrivenost.logaritamaNepozitivnog, 0);
+  EXPECT_GT(pokrivenost.nan, 0);
+  EXPECT_GT(pokrivenost.beskonacnih, 0);
+}
+
 TEST_F(VrednovanjeTest, TheMemoGivesTheSameStepsAsComputingEveryFitness) {
   struct Slucaj {
     const char* opis;
