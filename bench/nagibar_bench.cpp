@@ -42,8 +42,8 @@
 #include "evaluator/pozivi.h"
 #include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
-#include "evolution/vrednovanje.h"
 #include "evolution/populacija.h"
+#include "evolution/vrednovanje.h"
 #include "input/ulaz.h"
 #include "nagibar/program.h"
 #include "nagibar/stanje.h"
@@ -436,9 +436,9 @@ void ispisiSazetak(const std::map<std::string, Pamcenje>& pamcenje) {
     std::printf("%-11s %8.0f %8.0f %5.2fx %5.1f%% %6.3f %6.2f %8.0f %8.0f %6.1f%% %6.1f%%\n", ime,
                 koraka, bez, na(koraka, bez),
                 100 * na(r.pogodakaKoraka, r.pogodakaKoraka + r.evaluacijaKoraka),
-                na(r.evaluacijaKoraka, KORACI_MJERENJA),
-                na(r.izracunatihKoraka, KORACI_MJERENJA), na(r.velicinaKorpusa, r.dobrota),
-                na(r.velicinaKorpusa, r.granica), 100 * na(r.granica, r.dobrota), 100 * r.udio);
+                na(r.evaluacijaKoraka, KORACI_MJERENJA), na(r.izracunatihKoraka, KORACI_MJERENJA),
+                na(r.velicinaKorpusa, r.dobrota), na(r.velicinaKorpusa, r.granica),
+                100 * na(r.granica, r.dobrota), 100 * r.udio);
   }
   if (pamcenje.empty()) return;
   std::printf("\n%-11s %9s %9s %10s %6s %6s %7s %6s   (eight-run search)\n", "problem", "peak RSS",

@@ -9,8 +9,8 @@
 #include <set>
 
 #include "evolution/jedinka.h"
-#include "evolution/vrednovanje.h"
 #include "evolution/populacija.h"
+#include "evolution/vrednovanje.h"
 #include "nagibar/stanje.h"
 #include "podrska/podrska.h"
 
