@@ -229,6 +229,8 @@ TEST_F(VrednovanjeTest, EveryEdgeOfTheArithmeticIsTheEvaluatorsBitForBit) {
       {"sin, cos of large and infinite values", op("sin", {op("cos", {op("exp", {x()})})})},
       {"an error below, a value above", op("+", {op("/", {x(), x()}), k("-99.999999")})},
       {"a constant alone", k("-12.160611")},
+      {"constants as strtod reads them", op("+", {op("*", {k(".5"), k("5.")}), k("-.5")})},
+      {"digits beyond a double's", op("*", {x(), k("0.100000000000000000000000001")})},
       {"x alone", x()},
   };
   for (const Slucaj& c : slucajevi) {
