@@ -8,6 +8,7 @@ static_assert(sizeof(Vrijednosti) % alignof(double) == 0, "the values follow the
 
 namespace {
 
+#ifndef NAGIBAR_BEZ_BAZENA
 // Freed buffers of one size wait here: a search frees and takes them by the
 // million, all of the sample's size. A buffer of another size is freed.
 struct Slobodna {
@@ -15,6 +16,7 @@ struct Slobodna {
 };
 Slobodna* slobodne = nullptr;
 std::size_t velicinaSlobodnih = 0;
+#endif
 std::size_t zivih_ = 0;
 std::size_t uUporabi_ = 0;
 
