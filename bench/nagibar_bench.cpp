@@ -3,19 +3,18 @@
 // Per problem, starting from a population that a seeded search has matured
 // (and the fitness memo that search filled):
 //  - Korak: search steps per second, KORACI_MJERENJA seeded steps at a time,
-//    and in the same iteration fparser alone on the call texts that those
-//    very steps evaluated (each parsed once and evaluated at every sample
-//    point, with the registered functions). Its time over the steps' is
-//    fparser's share of a step. The steps are replayed from the same
-//    population, memo and seed each time; a first replay with an observer
-//    recorded what each evaluation the memo did not answer handed to fparser.
+//    and in the same iteration fparser alone on the call texts of the trees
+//    whose fitness those very steps computed (each parsed once and evaluated
+//    at every sample point, with the registered functions): what the same
+//    scores would cost with fparser, over the steps' time. The steps are
+//    replayed from the same population (sharing its nodes' values), memo and
+//    seed each time; a first replay with an observer recorded the trees whose
+//    fitness the memo did not answer, and the nodes the steps computed.
 //  - KorakBezPamcenja: the same steps with the memo off, every fitness
-//    evaluated: the speed without it.
+//    computed: the speed without it.
 //  - Dobrota: nadiDobrotu, memo off, per second over a corpus of the
-//    individuals those steps evaluated, and fparser alone on the same corpus:
-//    fparser's share of the evaluations actually made.
-//  - Promasaj: what the memo costs on a miss (the look-up and the entry) over
-//    the same corpus, against the matured memo.
+//    individuals those steps evaluated, each tree computed whole (its nodes'
+//    values dropped first), and fparser alone on the same corpus.
 //
 // Afterwards each problem gets a child process (this program again) that runs
 // a whole eight-run search with a clock advancing a fixed amount per reading,
@@ -43,8 +42,8 @@
 #include "evaluator/pozivi.h"
 #include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
-#include "evolution/pamcenje_dobrota.h"
 #include "evolution/populacija.h"
+#include "evolution/vrednovanje.h"
 #include "input/ulaz.h"
 #include "nagibar/program.h"
 #include "nagibar/stanje.h"
@@ -168,14 +167,13 @@ struct Rezultat {
   double korak = 0;                  // seconds for KORACI_MJERENJA steps
   double korakBezPamcenja = 0;       // the same, with the memo off
   double fparser = 0;                // seconds of fparser alone on those steps' call texts
-  double dobrota = 0;                // seconds of nadiDobrotu over the corpus
+  double dobrota = 0;                // seconds of whole-tree nadiDobrotu over the corpus
   double granica = 0;                // seconds of fparser alone on the corpus
-  double promasaj = 0;               // seconds of the memo's misses over the corpus
   double udio = 0;                   // fparser's share of a step
   std::size_t evaluacijaKoraka = 0;  // evaluations the memo did not answer
   std::size_t pogodakaKoraka = 0;    // and those it answered
   std::size_t velicinaKorpusa = 0;
-  bool promasajiSvi = true;  // every corpus text did miss
+  long izracunatihKoraka = 0;  // nodes the timed steps computed
 };
 std::map<std::string, Rezultat> rezultati;
 
@@ -185,7 +183,7 @@ struct Priprema {
   std::string ime;
   Populacija* zrela = nullptr;            // the matured population
   Populacija* radna = nullptr;            // the copy that the timed steps change
-  PamcenjeDobrota* pamcenje = nullptr;    // the memo as the maturing left it
+  std::vector<Vrijednosti*> zaliha;       // the memo as the maturing left it
   std::vector<std::string> poziviKoraka;  // what the timed steps handed to fparser
   std::vector<Jedinka*> korpus;
   std::vector<std::string> poziviKorpusa;
@@ -194,7 +192,7 @@ struct Priprema {
   void oslobodi() {
     delete zrela;
     delete radna;
-    delete pamcenje;
+    for (Vrijednosti* w : zaliha) w->pusti();
     for (Jedinka* j : korpus) delete j;
     *this = Priprema();
   }
@@ -205,10 +203,10 @@ Priprema priprema;
 // memo back as the maturing left it and seeds the generator: every replay
 // then makes the same steps.
 void obnovi() {
-  pamcenjeDobrota() = PamcenjeDobrota(*priprema.pamcenje);
+  vrednovanjeStabla().vratiZalihu(priprema.zaliha);
   for (std::size_t i = 0; i < priprema.radna->jedinke.size(); ++i) {
     delete priprema.radna->jedinke[i];
-    priprema.radna->jedinke[i] = new Jedinka(priprema.zrela->jedinke[i]);
+    priprema.radna->jedinke[i] = new Jedinka(priprema.zrela->jedinke[i], true);
   }
   posijaj(SJEME_KORAKA);
 }
@@ -240,7 +238,7 @@ void sazrij(const std::string& ime) {
   priprema.oslobodi();
   ucitaj(ime);
   priprema.ime = ime;
-  pamcenjeDobrota().isprazni();
+  vrednovanjeStabla().isprazniZalihu();
   posijaj(SJEME_ZRENJA);
   priprema.zrela = new Populacija();
   for (int i = 0; i < KORACI_ZRENJA; ++i) Korak(*priprema.zrela);
@@ -248,7 +246,7 @@ void sazrij(const std::string& ime) {
   // population; full, the pool stays the same during every replay.
   while (konstante.size() < MAKS_KONSTANTI) rndKonst();
   priprema.radna = new Populacija();
-  priprema.pamcenje = new PamcenjeDobrota(pamcenjeDobrota());
+  priprema.zaliha = vrednovanjeStabla().snimiZalihu();
 }
 
 void pripremi(const std::string& ime) {
@@ -257,10 +255,12 @@ void pripremi(const std::string& ime) {
   obnovi();
   snimljenih = 0;
   PosmatracDobrote = snimi;
-  const long pogodaka = pamcenjeDobrota().pogodaka;
+  const long pogodaka = vrednovanjeStabla().pogodaka;
+  const long izracunatih = vrednovanjeStabla().izracunatihCvorova;
   priprema.najboljaNakon = koraci()->ToStr();
   PosmatracDobrote = nullptr;
-  rezultati[ime].pogodakaKoraka = pamcenjeDobrota().pogodaka - pogodaka;
+  rezultati[ime].pogodakaKoraka = vrednovanjeStabla().pogodaka - pogodaka;
+  rezultati[ime].izracunatihKoraka = vrednovanjeStabla().izracunatihCvorova - izracunatih;
   rezultati[ime].evaluacijaKoraka = priprema.poziviKoraka.size();
   rezultati[ime].velicinaKorpusa = priprema.korpus.size();
 }
@@ -328,6 +328,12 @@ void BM_KorakBezPamcenja(benchmark::State& state, const char* ime) {
   state.SetItemsProcessed(state.iterations() * KORACI_MJERENJA);
 }
 
+// Drops the values of every node, so that the next evaluation computes the whole tree.
+void ispusti(Cvor* c) {
+  c->postaviVrijednosti(nullptr);
+  for (Cvor* d : c->djeca) ispusti(d);
+}
+
 void BM_Dobrota(benchmark::State& state, const char* ime) {
   pripremi(ime);
   BezPamcenja bez;
@@ -336,6 +342,7 @@ void BM_Dobrota(benchmark::State& state, const char* ime) {
   r.dobrota = r.granica = std::numeric_limits<double>::infinity();
   for (auto _ : state) {
     double zbroj = 0;
+    for (Jedinka* j : priprema.korpus) ispusti(j->korijen);
     const double t = izmjeri([&] {
       for (Jedinka* j : priprema.korpus) {
         j->nadiDobrotu();
@@ -351,41 +358,13 @@ void BM_Dobrota(benchmark::State& state, const char* ime) {
   state.counters["limit_per_second"] = static_cast<double>(priprema.korpus.size()) / r.granica;
 }
 
-// The memo's own work on a miss, over the corpus: each text looked up in the
-// matured memo and entered. The texts are those the timed steps evaluated,
-// so the matured memo holds none of them.
-void BM_Promasaj(benchmark::State& state, const char* ime) {
-  pripremi(ime);
-  Rezultat& r = rezultati[ime];
-  r.promasaj = std::numeric_limits<double>::infinity();
-  for (auto _ : state) {
-    PamcenjeDobrota p(*priprema.pamcenje);
-    const long pogodaka = p.pogodaka;
-    double d = 0, zbroj = 0;
-    const double t = izmjeri([&] {
-      for (const std::string& pozivi : priprema.poziviKorpusa) {
-        if (p.nadi(pozivi, uzorak, d))
-          zbroj += d;
-        else
-          p.zapamti(pozivi, 1.0);
-      }
-    });
-    benchmark::DoNotOptimize(zbroj);
-    r.promasajiSvi = r.promasajiSvi && p.pogodaka == pogodaka;
-    state.SetIterationTime(t);
-    r.promasaj = std::min(r.promasaj, t);
-  }
-  state.SetItemsProcessed(state.iterations() * priprema.poziviKorpusa.size());
-  if (r.dobrota > 0) state.counters["share_of_an_evaluation"] = r.promasaj / r.dobrota;
-}
-
 // What a child process reports about its eight-run search.
 struct Pamcenje {
   long vrhunacRssKb = 0;
   std::size_t vrhunacHeapa = 0;
   long evaluacija = 0;      // made by the evaluator
   long pogodaka = 0;        // answered by the memo
-  long odbacivanja = 0;     // times the memo dropped its older half
+  long odbacivanja = 0;     // values the memo let go of to make room
   double sekundi = 0;       // clock time the eight runs took
   double udioStvarnog = 0;  // share of readings the real time decided
   bool uspjelo = false;
@@ -409,9 +388,9 @@ int pretrazi(const std::string& ime, double tikovaPoCitanju) {
   sat.uzorkujHeap();
   rusage r{};
   getrusage(RUSAGE_SELF, &r);
-  const PamcenjeDobrota& p = pamcenjeDobrota();
+  const VrednovanjeStabla& p = vrednovanjeStabla();
   std::printf("%ld %zu %ld %ld %ld %.17g %.17g\n", r.ru_maxrss, sat.vrhunacHeapa,
-              evaluacijaPretrage, p.pogodaka, p.odbacivanja, sat.vrijeme / TIKOVA_U_SEKUNDI,
+              evaluacijaPretrage, p.pogodaka, p.izbacenih, sat.vrijeme / TIKOVA_U_SEKUNDI,
               sat.citanja > 0 ? static_cast<double>(sat.stvarnoIspred) / sat.citanja : 0.0);
   delete najbolja;
   postaviSat(nullptr);
@@ -446,20 +425,20 @@ std::map<std::string, Pamcenje> izmjeriPamcenje(const std::string& program) {
 
 void ispisiSazetak(const std::map<std::string, Pamcenje>& pamcenje) {
   auto na = [](double kolicina, double t) { return t > 0 ? kolicina / t : 0.0; };
-  std::printf("\n%-11s %8s %8s %6s %6s %6s %8s %8s %7s %7s %6s\n", "problem", "steps/s", "no memo",
-              "gain", "hits", "ev/st", "evals/s", "limit/s", "ev fp", "step fp", "miss");
+  std::printf("\n%-11s %8s %8s %6s %6s %6s %6s %8s %8s %7s %7s\n", "problem", "steps/s", "no memo",
+              "gain", "hits", "ev/st", "nd/st", "evals/s", "limit/s", "ev fp", "step fp");
   for (const char* ime : PROBLEMI) {
     auto it = rezultati.find(ime);
     if (it == rezultati.end()) continue;
     const Rezultat& r = it->second;
     const double koraka = na(KORACI_MJERENJA, r.korak);
     const double bez = na(KORACI_MJERENJA, r.korakBezPamcenja);
-    std::printf("%-11s %8.0f %8.0f %5.2fx %5.1f%% %6.3f %8.0f %8.0f %6.1f%% %6.1f%% %5.2f%%%s\n",
-                ime, koraka, bez, na(koraka, bez),
+    std::printf("%-11s %8.0f %8.0f %5.2fx %5.1f%% %6.3f %6.2f %8.0f %8.0f %6.1f%% %6.1f%%\n", ime,
+                koraka, bez, na(koraka, bez),
                 100 * na(r.pogodakaKoraka, r.pogodakaKoraka + r.evaluacijaKoraka),
-                na(r.evaluacijaKoraka, KORACI_MJERENJA), na(r.velicinaKorpusa, r.dobrota),
-                na(r.velicinaKorpusa, r.granica), 100 * na(r.granica, r.dobrota), 100 * r.udio,
-                100 * na(r.promasaj, r.dobrota), r.promasajiSvi ? "" : " (a corpus text hit)");
+                na(r.evaluacijaKoraka, KORACI_MJERENJA), na(r.izracunatihKoraka, KORACI_MJERENJA),
+                na(r.velicinaKorpusa, r.dobrota), na(r.velicinaKorpusa, r.granica),
+                100 * na(r.granica, r.dobrota), 100 * r.udio);
   }
   if (pamcenje.empty()) return;
   std::printf("\n%-11s %9s %9s %10s %6s %6s %7s %6s   (eight-run search)\n", "problem", "peak RSS",
@@ -506,7 +485,6 @@ int main(int argc, char** argv) {
         {"Korak/", BM_Korak},
         {"KorakBezPamcenja/", BM_KorakBezPamcenja},
         {"Dobrota/", BM_Dobrota},
-        {"Promasaj/", BM_Promasaj},
     };
     for (const auto& [naziv, mjera] : mjere)
       benchmark::RegisterBenchmark((std::string(naziv) + ime).c_str(), mjera, ime)

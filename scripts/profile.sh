@@ -25,4 +25,5 @@ callgrind_annotate --auto=no --inclusive=yes "$out" | awk '
   /PROGRAM TOTALS/ { gsub(",", "", $1); total = $1 }
   /FunctionParserBase<double>::(Parse|Eval)\(/ && !/=>/ && !seen[$0]++ {
     gsub(",", "", $1); fparser += $1; print }
-  END { if (total > 0) printf "fparser: %.1f%% of %.0f instructions\n", 100 * fparser / total, total }'
+  END { if (total > 0) printf "fparser: %.1f%% of %.0f instructions, %.0f per step\n",
+          100 * fparser / total, total, total / steps }' steps=10000

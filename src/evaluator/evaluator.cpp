@@ -33,6 +33,9 @@ double greska(int kod) {
   return 0.0;
 }
 
+// The value of an operation of racun, or its error, recorded as greska does.
+double sGreskom(double v, int kod) { return kod != 0 ? greska(kod) : v; }
+
 // fparser's reading of a value as a truth: an absolute value of at least 0.5.
 bool istina(double v) { return std::fabs(v) >= 0.5; }
 // Comparisons hold within fparser's absolute tolerance.
@@ -41,15 +44,18 @@ constexpr double EPSILON = 1e-12;
 bool jednako(double a, double b) { return a == b || std::fabs(a - b) <= EPSILON; }
 double logicka(bool b) { return b ? 1.0 : 0.0; }
 
-double zbroj(const double* a) { return a[0] + a[1]; }
-double razlika(const double* a) { return a[0] - a[1]; }
-double umnozak(const double* a) { return a[0] * a[1]; }
-// A NaN divisor compares unequal to 0 and passes as a NaN value.
-double kolicnik(const double* a) { return a[1] == 0.0 ? greska(GRESKA_DIJELJENJE) : a[0] / a[1]; }
-double potencija(const double* a) { return std::pow(a[0], a[1]); }
-double suprotno(const double* a) { return -a[0]; }
-double sinus(const double* a) { return std::sin(a[0]); }
-double kosinus(const double* a) { return std::cos(a[0]); }
+double zbroj(const double* a) { return racun::zbroj(a[0], a[1]); }
+double razlika(const double* a) { return racun::razlika(a[0], a[1]); }
+double umnozak(const double* a) { return racun::umnozak(a[0], a[1]); }
+double kolicnik(const double* a) {
+  int kod = 0;
+  const double v = racun::kolicnik(a[0], a[1], kod);
+  return sGreskom(v, kod);
+}
+double potencija(const double* a) { return racun::potencija(a[0], a[1]); }
+double suprotno(const double* a) { return racun::suprotno(a[0]); }
+double sinus(const double* a) { return racun::sinus(a[0]); }
+double kosinus(const double* a) { return racun::kosinus(a[0]); }
 double tangens(const double* a) { return std::tan(a[0]); }
 double arkusSinus(const double* a) {
   return a[0] < -1.0 || a[0] > 1.0 ? greska(GRESKA_ARKUS) : std::asin(a[0]);
@@ -61,11 +67,13 @@ double arkusTangens(const double* a) { return std::atan(a[0]); }
 double sinusHip(const double* a) { return std::sinh(a[0]); }
 double kosinusHip(const double* a) { return std::cosh(a[0]); }
 double tangensHip(const double* a) { return std::tanh(a[0]); }
-double eksponent(const double* a) { return std::exp(a[0]); }
-// "<= 0" is false for NaN, which thus passes as a NaN value.
+double eksponent(const double* a) { return racun::eksponent(a[0]); }
 double logaritam(const double* a) {
-  return a[0] <= 0.0 ? greska(GRESKA_LOGARITAM) : std::log(a[0]);
+  int kod = 0;
+  const double v = racun::logaritam(a[0], kod);
+  return sGreskom(v, kod);
 }
+// "<= 0" is false for NaN, which thus passes as a NaN value.
 double logaritam10(const double* a) {
   return a[0] <= 0.0 ? greska(GRESKA_LOGARITAM) : std::log10(a[0]);
 }

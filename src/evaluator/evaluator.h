@@ -3,15 +3,7 @@
 #include <cstddef>
 #include <string>
 
-// Error codes EvalError reports; 0 means the value is valid.
-// Divisor exactly zero, of either sign: of /, of %, and the tan, cos or sin
-// that cot, sec or csc inverts.
-inline constexpr int GRESKA_DIJELJENJE = 1;
-inline constexpr int GRESKA_KORIJEN = 2;    // square root of a negative number
-inline constexpr int GRESKA_LOGARITAM = 3;  // log, log10 or log2 of a number <= 0
-// asin or acos outside [-1, 1], acosh below 1, atanh outside (-1, 1).
-inline constexpr int GRESKA_ARKUS = 4;
-inline constexpr int GRESKA_NEMA_IZRAZA = 5;  // Eval without a successfully parsed text
+#include "evaluator/racun.h"
 
 // Parses and evaluates expressions in the one variable x. fparser runs them,
 // but only as nested calls of functions registered here: its own operators

@@ -5,16 +5,43 @@
 
 #include "evaluator/evaluator.h"
 #include "evolution/kazna.h"
-#include "evolution/pamcenje_dobrota.h"
 #include "evolution/pozivi_stabla.h"
 #include "evolution/tocka.h"
+#include "evolution/vrednovanje.h"
 #include "nagibar/stanje.h"
+
+namespace {
+
+// The tree's fitness by the evaluator on its call text, for a tree that the
+// node-by-node evaluation does not know.
+double dobrotaPoPozivima(const Jedinka& j) {
+  // One evaluator serves every such fitness: it registers its functions once,
+  // and each Parse starts afresh. The buffers are kept between calls.
+  static Evaluator evaluator;
+  static std::string pozivi;
+  static std::vector<double> xs, vrijednosti;
+  static std::vector<int> greske;
+  if (PoziviStabla(j.korijen, pozivi))
+    evaluator.ParsePozive(pozivi);
+  else
+    evaluator.Parse(j.ToStr());
+  const std::size_t n = uzorak.size();
+  xs.resize(n);
+  vrijednosti.resize(n);
+  greske.resize(n);
+  for (std::size_t i = 0; i < n; ++i) xs[i] = uzorak[i].x;
+  evaluator.EvalSve(xs.data(), n, vrijednosti.data(), greske.data());
+  return ZbrojKazni(uzorak, vrijednosti.data(), greske.data());
+}
+
+}  // namespace
 
 void (*PosmatracDobrote)(const Jedinka* jedinka) = nullptr;
 
 Jedinka::Jedinka() : korijen(rndStablo(MAKS_DUBINA)) { nadiDobrotu(); }
 
-Jedinka::Jedinka(const Jedinka* izvor) : korijen(new Cvor(izvor->korijen)), dobrota(izvor->dobrota) {}
+Jedinka::Jedinka(const Jedinka* izvor, bool dijeliVrijednosti)
+    : korijen(new Cvor(izvor->korijen, dijeliVrijednosti)), dobrota(izvor->dobrota) {}
 
 Jedinka::Jedinka(Cvor* stablo) : korijen(stablo) { nadiDobrotu(); }
 
@@ -25,30 +52,20 @@ std::string Jedinka::ToStr() const { return korijen->ToStr(); }
 std::string Jedinka::ToGnu() const { return korijen->ToGnu(); }
 
 void Jedinka::nadiDobrotu() {
-  // One evaluator serves every fitness: it registers its functions once, and
-  // each Parse starts afresh. The call text is written straight from the
-  // tree; the buffers are kept between calls.
-  static Evaluator evaluator;
-  static std::string pozivi;
-  static std::vector<double> xs, vrijednosti;
-  static std::vector<int> greske;
-  const bool izravno = PoziviStabla(korijen, pozivi);
-  PamcenjeDobrota& pamcenje = pamcenjeDobrota();
-  const bool pamti = izravno && PamcenjeDobrotaUkljuceno();
-  if (pamti && pamcenje.nadi(pozivi, uzorak, dobrota)) return;
+  VrednovanjeStabla& v = vrednovanjeStabla();
+  if (v.vrednuj(korijen, uzorak)) {
+    // A tree whose root took stored values is one scored before.
+    if (PamcenjeDobrotaUkljuceno() && v.imaDobrotu()) {
+      ++v.pogodaka;
+      dobrota = v.dobrota();
+      return;
+    }
+    ++v.promasaja;
+    if (PosmatracDobrote) PosmatracDobrote(this);
+    dobrota = ZbrojKazni(uzorak, v.vrijednosti(), v.greske());
+    v.zapamtiDobrotu(dobrota);
+    return;
+  }
   if (PosmatracDobrote) PosmatracDobrote(this);
-  if (izravno)
-    evaluator.ParsePozive(pozivi);
-  else
-    evaluator.Parse(ToStr());
-  const std::size_t n = uzorak.size();
-  xs.resize(n);
-  vrijednosti.resize(n);
-  greske.resize(n);
-  for (std::size_t i = 0; i < n; ++i) xs[i] = uzorak[i].x;
-  evaluator.EvalSve(xs.data(), n, vrijednosti.data(), greske.data());
-
-  const double suma = ZbrojKazni(uzorak, vrijednosti.data(), greske.data());
-  dobrota = suma;
-  if (pamti) pamcenje.zapamti(pozivi, suma);
+  dobrota = dobrotaPoPozivima(*this);
 }

@@ -9,8 +9,10 @@ class Jedinka {
  public:
   // A random tree of depth at most 12, scored at once.
   Jedinka();
-  // A deep copy that takes the fitness over without evaluating.
-  explicit Jedinka(const Jedinka* izvor);
+  // A deep copy that takes the fitness over without evaluating. It shares
+  // the values of the nodes when `dijeliVrijednosti` is set (a child that
+  // reuses what it took over); otherwise it holds none (an archived copy).
+  explicit Jedinka(const Jedinka* izvor, bool dijeliVrijednosti = false);
   // Takes the given tree over and scores it.
   explicit Jedinka(Cvor* stablo);
   ~Jedinka();
@@ -21,8 +23,8 @@ class Jedinka {
   std::string ToStr() const;
   // The tree in gnuplot form.
   std::string ToGnu() const;
-  // Scores the tree against uzorak and stores the result in dobrota; a call
-  // text already scored against this sample is taken from the fitness memo.
+  // Scores the tree against uzorak and stores the result in dobrota; a tree
+  // already scored against this sample is taken from the fitness memo.
   void nadiDobrotu();
   // With probability 0.05, rebuilds everything below one random node.
   void Mutiraj();
@@ -33,7 +35,7 @@ class Jedinka {
   double dobrota = 0;
 };
 
-// When set, shown every individual just before nadiDobrotu hands it to the
-// evaluator (not those the fitness memo answers); the benchmark collects with
-// it exactly what a search evaluates.
+// When set, shown every individual whose fitness nadiDobrotu computes (not
+// those the fitness memo answers); the benchmark collects with it exactly
+// what a search evaluates.
 extern void (*PosmatracDobrote)(const Jedinka* jedinka);

@@ -38,9 +38,10 @@ inline double KaznaTocke(const Tocka& t, double v, int greska) {
 }
 
 // The fitness: KaznaTocke summed over the sample in order, from the values
-// and error codes at its abscissae.
-inline double ZbrojKazni(const std::vector<Tocka>& uzorak, const double* vrijednosti,
-                         const int* greske) {
+// and error marks at its abscissae (0 where the value is valid).
+template <typename Greska>
+double ZbrojKazni(const std::vector<Tocka>& uzorak, const double* vrijednosti,
+                  const Greska* greske) {
   double suma = 0.0;
   for (std::size_t i = 0; i < uzorak.size(); ++i) {
     if (uzorak[i].greska != 0) continue;

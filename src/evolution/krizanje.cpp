@@ -16,14 +16,17 @@ Jedinka* Krizaj(const Jedinka* a, const Jedinka* b) {
 }
 
 Jedinka* KrizajStabla(const Jedinka* a, const Jedinka* b) {
-  Jedinka* dijete = new Jedinka(a);
+  // The child shares the values of what it takes over unchanged, so that
+  // only the nodes above the graft are computed again.
+  Jedinka* dijete = new Jedinka(a, true);
   int dR = 0;
   int dD = 0;
   Cvor* R = SlucajniCvor(dijete->korijen, MAKS_DUBINA, dR);
   Cvor* D = SlucajniCvor(b->korijen, MAKS_DUBINA - dR, dD);
   R->vrsta = D->vrsta;
   R->obrisiDjecu();
-  for (const Cvor* c : D->djeca) R->djeca.push_back(new Cvor(c));
+  for (const Cvor* c : D->djeca) R->djeca.push_back(new Cvor(c, true));
+  R->postaviVrijednosti(D->vrijednosti);
   return dijete;
 }
 

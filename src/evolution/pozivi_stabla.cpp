@@ -7,10 +7,6 @@
 
 namespace {
 
-// Deepest tree written directly. Far below the nesting at which the
-// translator refuses a text, so that the two never disagree about a tree.
-constexpr int NAJVECA_IZRAVNA_DUBINA = 64;
-
 // "(O)" at oblik[i].
 bool operand(const std::string& oblik, std::size_t i) {
   return oblik[i] == '(' && oblik[i + 1] == 'O' && oblik[i + 2] == ')';
@@ -74,8 +70,8 @@ const std::array<std::string, BROJ_OPERACIJA>& imenaPoziva() {
   return imena;
 }
 
-// Writes one tree. It runs for every fitness, memo hits included, so the
-// names are looked up once per tree rather than once per node.
+// Writes one tree; the names are looked up once per tree rather than once
+// per node.
 class Pisac {
  public:
   explicit Pisac(std::string& pozivi) : pozivi(pozivi), imena(imenaPoziva()) {}
@@ -89,33 +85,22 @@ class Pisac {
   const std::array<std::string, BROJ_OPERACIJA>& imena;
 };
 
-// A terminal: x, or a decimal number with an optional sign, as "%lf" writes
-// it. The translator copies a number's digits and wraps a leading minus in
-// the negation call.
 bool Pisac::terminal(const std::string& t) {
-  if (t.size() == 1 && t[0] == 'x') {
-    pozivi += 'x';
-    return true;
-  }
-  std::size_t i = t.size() > 0 && t[0] == '-' ? 1 : 0;
-  std::size_t znamenke = 0, tocke = 0;
-  for (std::size_t j = i; j < t.size(); ++j) {
-    if (t[j] >= '0' && t[j] <= '9')
-      ++znamenke;
-    else if (t[j] == '.' && tocke == 0)
-      ++tocke;
-    else
+  switch (VrstaTerminala(t)) {
+    case Terminal::Varijabla:
+      pozivi += 'x';
+      return true;
+    case Terminal::Broj:
+      pozivi += t;
+      return true;
+    case Terminal::NegativanBroj:
+      otvori(Operacija::Suprotno);
+      pozivi.append(t, 1);
+      pozivi += ')';
+      return true;
+    default:
       return false;
   }
-  if (znamenke == 0) return false;
-  if (i == 0) {
-    pozivi += t;
-    return true;
-  }
-  otvori(Operacija::Suprotno);
-  pozivi.append(t, 1);
-  pozivi += ')';
-  return true;
 }
 
 bool Pisac::dodaj(const Cvor* n, int dubina) {
@@ -127,13 +112,13 @@ bool Pisac::dodaj(const Cvor* n, int dubina) {
     case 0:
       return terminal(v.oblik);
     case 1:
-      if (!unarna(v.oblik, op)) return false;
+      if (!OperacijaOblika(v.oblik, 1, op)) return false;
       otvori(op);
       if (!dodaj(n->djeca[0], dubina + 1)) return false;
       pozivi += ')';
       return true;
     case 2:
-      if (!binarna(v.oblik, op)) return false;
+      if (!OperacijaOblika(v.oblik, 2, op)) return false;
       otvori(op);
       if (!dodaj(n->djeca[0], dubina + 1)) return false;
       pozivi += ',';
@@ -146,6 +131,31 @@ bool Pisac::dodaj(const Cvor* n, int dubina) {
 }
 
 }  // namespace
+
+bool OperacijaOblika(const std::string& oblik, int brojOperanada, Operacija& op) {
+  if (brojOperanada == 1) return unarna(oblik, op);
+  if (brojOperanada == 2) return binarna(oblik, op);
+  return false;
+}
+
+// x, or a decimal number with an optional sign, as "%lf" writes it. The
+// translator copies a number's digits and wraps a leading minus in the
+// negation call.
+Terminal VrstaTerminala(const std::string& t) {
+  if (t.size() == 1 && t[0] == 'x') return Terminal::Varijabla;
+  const std::size_t i = t.size() > 0 && t[0] == '-' ? 1 : 0;
+  std::size_t znamenke = 0, tocke = 0;
+  for (std::size_t j = i; j < t.size(); ++j) {
+    if (t[j] >= '0' && t[j] <= '9')
+      ++znamenke;
+    else if (t[j] == '.' && tocke == 0)
+      ++tocke;
+    else
+      return Terminal::Nepoznat;
+  }
+  if (znamenke == 0) return Terminal::Nepoznat;
+  return i == 0 ? Terminal::Broj : Terminal::NegativanBroj;
+}
 
 bool PoziviStabla(const Cvor* korijen, std::string& pozivi) {
   pozivi.clear();

@@ -4,14 +4,7 @@
 #include <new>
 
 #include "platform/generator.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define NAGIBAR_BEZ_BAZENA 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define NAGIBAR_BEZ_BAZENA 1
-#endif
-#endif
+#include "tree/bazen.h"
 
 namespace {
 
@@ -107,11 +100,21 @@ void Cvor::operator delete(void* p) {
 #endif
 }
 
-Cvor::Cvor(const Cvor* izvor) : vrsta(izvor->vrsta) {
-  for (const Cvor* c : izvor->djeca) djeca.push_back(new Cvor(c));
+Cvor::Cvor(const Cvor* izvor, bool dijeliVrijednosti) : vrsta(izvor->vrsta) {
+  for (const Cvor* c : izvor->djeca) djeca.push_back(new Cvor(c, dijeliVrijednosti));
+  if (dijeliVrijednosti) postaviVrijednosti(izvor->vrijednosti);
 }
 
-Cvor::~Cvor() { obrisiDjecu(); }
+Cvor::~Cvor() {
+  obrisiDjecu();
+  if (vrijednosti) vrijednosti->pusti();
+}
+
+void Cvor::postaviVrijednosti(Vrijednosti* w) {
+  if (w) w->zadrzi();
+  if (vrijednosti) vrijednosti->pusti();
+  vrijednosti = w;
+}
 
 void Cvor::obrisiDjecu() {
   for (Cvor* c : djeca) delete c;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "tree/vrijednosti.h"
 #include "tree/vrsta_cvora.h"
 
 // Deepest level a node may lie at; the root is at depth 0.
@@ -40,12 +41,14 @@ class Djeca {
   unsigned char broj = 0;
 };
 
-// A node of an expression tree: its kind (not owned) and its operands (owned).
+// A node of an expression tree: its kind (not owned), its operands (owned)
+// and, once evaluated, its values over the sample (shared).
 class Cvor final {
  public:
   Cvor() = default;
-  // Deep copy of the tree rooted at `izvor`.
-  explicit Cvor(const Cvor* izvor);
+  // Deep copy of the tree rooted at `izvor`; the copy shares the values of
+  // its nodes when `dijeliVrijednosti` is set, otherwise it has none.
+  explicit Cvor(const Cvor* izvor, bool dijeliVrijednosti = false);
   ~Cvor();
   Cvor(const Cvor&) = delete;
   Cvor& operator=(const Cvor&) = delete;
@@ -57,6 +60,8 @@ class Cvor final {
 
   // Destroys every child and empties the child list.
   void obrisiDjecu();
+  // Holds `w` (may be null) as this node's values instead of its own.
+  void postaviVrijednosti(Vrijednosti* w);
 
   // Nodes come from a free list of their own: a search makes and frees them
   // by the million, all of one size.
@@ -65,6 +70,9 @@ class Cvor final {
 
   VrstaCvora* vrsta = nullptr;
   Djeca djeca;
+  // The node's values as last computed: whoever reads them checks against
+  // what they record that they still belong to the node's kind and children.
+  Vrijednosti* vrijednosti = nullptr;
 };
 
 // A random tree: each node below the root is an operator with probability 0.7

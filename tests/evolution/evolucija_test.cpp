@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "evolution/jedinka.h"
-#include "evolution/pamcenje_dobrota.h"
 #include "evolution/populacija.h"
+#include "evolution/vrednovanje.h"
 #include "nagibar/stanje.h"
 #include "platform/prekid.h"
 #include "podrska/podrska.h"
