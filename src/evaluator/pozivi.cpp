@@ -179,19 +179,19 @@ int brojArgumenata(Operacija op) {
   return 1;
 }
 
-// Length of the hexadecimal number starting at i ("0x" or "0X", hexadecimal
-// digits with an optional fraction, an optional binary exponent: 0x1F,
-// 0x.8, 0xA.Bp10, 0x1p-2); 0 if none starts there.
-size_t duljinaHeksa(const std::string& t, size_t i) {
-  if (bajt(t, i) != '0' || (bajt(t, i + 1) != 'x' && bajt(t, i + 1) != 'X')) return 0;
-  size_t j = i + 2, znamenke = 0;
-  while (j < t.size() && heksa(t[j])) ++j, ++znamenke;
+// Length of the mantissa and exponent at j: digits of `cifra` with an
+// optional fraction, then an optional exponent, one of `eksponent`'s two
+// letters with decimal digits; 0 if no digit starts there.
+size_t duljinaZnamenki(const std::string& t, size_t j, bool (*cifra)(char), const char* eksponent) {
+  const size_t i = j;
+  size_t znamenke = 0;
+  while (j < t.size() && cifra(t[j])) ++j, ++znamenke;
   if (j < t.size() && t[j] == '.') {
     ++j;
-    while (j < t.size() && heksa(t[j])) ++j, ++znamenke;
+    while (j < t.size() && cifra(t[j])) ++j, ++znamenke;
   }
   if (znamenke == 0) return 0;
-  if (j < t.size() && (t[j] == 'p' || t[j] == 'P')) {
+  if (j < t.size() && (t[j] == eksponent[0] || t[j] == eksponent[1])) {
     size_t k = j + 1;
     if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
     if (k < t.size() && znamenka(t[k])) {
@@ -202,27 +202,21 @@ size_t duljinaHeksa(const std::string& t, size_t i) {
   return j - i;
 }
 
+// Length of the hexadecimal number starting at i ("0x" or "0X", hexadecimal
+// digits with an optional fraction, an optional binary exponent: 0x1F,
+// 0x.8, 0xA.Bp10, 0x1p-2); 0 if none starts there.
+size_t duljinaHeksa(const std::string& t, size_t i) {
+  if (bajt(t, i) != '0' || (bajt(t, i + 1) != 'x' && bajt(t, i + 1) != 'X')) return 0;
+  const size_t n = duljinaZnamenki(t, i + 2, heksa, "pP");
+  return n == 0 ? 0 : n + 2;
+}
+
 // Length of the number starting at i: a hexadecimal one, or digits with an
 // optional fraction (".5" and "5." included) and an optional exponent; 0 if
 // none starts there.
 size_t duljinaBroja(const std::string& t, size_t i) {
   if (size_t h = duljinaHeksa(t, i)) return h;
-  size_t j = i, znamenke = 0;
-  while (j < t.size() && znamenka(t[j])) ++j, ++znamenke;
-  if (j < t.size() && t[j] == '.') {
-    ++j;
-    while (j < t.size() && znamenka(t[j])) ++j, ++znamenke;
-  }
-  if (znamenke == 0) return 0;
-  if (j < t.size() && (t[j] == 'e' || t[j] == 'E')) {
-    size_t k = j + 1;
-    if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
-    if (k < t.size() && znamenka(t[k])) {
-      while (k < t.size() && znamenka(t[k])) ++k;
-      j = k;
-    }
-  }
-  return j - i;
+  return duljinaZnamenki(t, i, znamenka, "eE");
 }
 
 }  // namespace
