@@ -113,11 +113,17 @@ std::size_t mjestoUIndeksu(const VrstaCvora* v, std::uint64_t a, std::uint64_t b
   return static_cast<std::size_t>(h ^ (h >> 29)) & maska;
 }
 
-bool istaTocka(const Tocka& a, const Tocka& b) {
-  // Bits, not values: a NaN sample value is the same sample, -0 is not 0.
-  return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
-         std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y) &&
-         a.greska == b.greska;
+// Bits, not values: a NaN sample value is the same sample, -0 is not 0. Every
+// point is compared, with no early exit, so that the loop vectorizes: the
+// sample is the same on nearly every call.
+bool istiUzorak(const std::vector<Tocka>& a, const std::vector<Tocka>& b) {
+  if (a.size() != b.size()) return false;
+  std::uint64_t razlika = 0;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    razlika |= (std::bit_cast<std::uint64_t>(a[i].x) ^ std::bit_cast<std::uint64_t>(b[i].x)) |
+               (std::bit_cast<std::uint64_t>(a[i].y) ^ std::bit_cast<std::uint64_t>(b[i].y)) |
+               static_cast<std::uint32_t>(a[i].greska ^ b[i].greska);
+  return razlika == 0;
 }
 
 bool ukljuceno = true;
@@ -132,10 +138,7 @@ VrednovanjeStabla::~VrednovanjeStabla() {
 }
 
 void VrednovanjeStabla::noviUzorak(const std::vector<Tocka>& uzorak) {
-  bool isti = generacija != 0 && uzorakVrijednosti.size() == uzorak.size();
-  for (std::size_t i = 0; isti && i < uzorak.size(); ++i)
-    isti = istaTocka(uzorakVrijednosti[i], uzorak[i]);
-  if (isti) return;
+  if (generacija != 0 && istiUzorak(uzorakVrijednosti, uzorak)) return;
   // Every value and fitness so far belongs to the old sample.
   ++generacija;
   uzorakVrijednosti = uzorak;

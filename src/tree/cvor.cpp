@@ -105,6 +105,17 @@ Cvor::Cvor(const Cvor* izvor, bool dijeliVrijednosti) : vrsta(izvor->vrsta) {
   if (dijeliVrijednosti) postaviVrijednosti(izvor->vrijednosti);
 }
 
+Cvor::Cvor(const Cvor* izvor, const Cvor* mjesto, const Cvor* zamjena) {
+  const bool cijep = izvor == mjesto;
+  if (cijep) izvor = zamjena;
+  vrsta = izvor->vrsta;
+  // Below the graft the copy is plain, even where the replacement holds
+  // `mjesto` itself (a tree crossed with itself).
+  for (const Cvor* c : izvor->djeca)
+    djeca.push_back(cijep ? new Cvor(c, true) : new Cvor(c, mjesto, zamjena));
+  postaviVrijednosti(izvor->vrijednosti);
+}
+
 Cvor::~Cvor() {
   obrisiDjecu();
   if (vrijednosti) vrijednosti->pusti();

@@ -49,6 +49,10 @@ class Cvor final {
   // Deep copy of the tree rooted at `izvor`; the copy shares the values of
   // its nodes when `dijeliVrijednosti` is set, otherwise it has none.
   explicit Cvor(const Cvor* izvor, bool dijeliVrijednosti = false);
+  // A copy of the tree rooted at `izvor`, sharing its values, in which the
+  // subtree at `mjesto` (a node of that tree) is a copy of `zamjena`, also
+  // sharing: a crossover child, made without copying what it drops.
+  Cvor(const Cvor* izvor, const Cvor* mjesto, const Cvor* zamjena);
   ~Cvor();
   Cvor(const Cvor&) = delete;
   Cvor& operator=(const Cvor&) = delete;
