@@ -24,7 +24,7 @@ Jedinka* KrizajStabla(const Jedinka* a, const Jedinka* b) {
   int dD = 0;
   const Cvor* R = SlucajniCvor(a->korijen, MAKS_DUBINA, dR);
   const Cvor* D = SlucajniCvor(b->korijen, MAKS_DUBINA - dR, dD);
-  return new Jedinka(new Cvor(a->korijen, R, D), a->dobrota);
+  return new Jedinka(KopijaSCijepom(a->korijen, R, D), a->dobrota);
 }
 
 void Jedinka::Mutiraj() {
@@ -39,5 +39,6 @@ bool Jedinka::MutirajStablo() {
     delete dijete;
     dijete = rndStablo(MAKS_DUBINA - 1 - d);
   }
+  OznaciPromjenu(korijen, P);
   return true;
 }

@@ -102,18 +102,46 @@ void Cvor::operator delete(void* p) {
 
 Cvor::Cvor(const Cvor* izvor, bool dijeliVrijednosti) : vrsta(izvor->vrsta) {
   for (const Cvor* c : izvor->djeca) djeca.push_back(new Cvor(c, dijeliVrijednosti));
-  if (dijeliVrijednosti) postaviVrijednosti(izvor->vrijednosti);
+  if (dijeliVrijednosti) {
+    postaviVrijednosti(izvor->vrijednosti);
+    provjeren = izvor->provjeren;
+  }
 }
 
-Cvor::Cvor(const Cvor* izvor, const Cvor* mjesto, const Cvor* zamjena) {
-  const bool cijep = izvor == mjesto;
-  if (cijep) izvor = zamjena;
-  vrsta = izvor->vrsta;
-  // Below the graft the copy is plain, even where the replacement holds
-  // `mjesto` itself (a tree crossed with itself).
+namespace {
+
+// KopijaSCijepom below `izvor`; `ispod` is set when the graft lies in it.
+Cvor* kopijaSCijepom(const Cvor* izvor, const Cvor* mjesto, const Cvor* zamjena, bool& ispod) {
+  if (izvor == mjesto) {
+    ispod = true;
+    return new Cvor(zamjena, true);
+  }
+  Cvor* n = new Cvor();
+  n->vrsta = izvor->vrsta;
+  bool cijepIspod = false;
+  // Past the graft, the rest is a plain copy.
   for (const Cvor* c : izvor->djeca)
-    djeca.push_back(cijep ? new Cvor(c, true) : new Cvor(c, mjesto, zamjena));
-  postaviVrijednosti(izvor->vrijednosti);
+    n->djeca.push_back(cijepIspod ? new Cvor(c, true)
+                                  : kopijaSCijepom(c, mjesto, zamjena, cijepIspod));
+  n->postaviVrijednosti(izvor->vrijednosti);
+  n->provjeren = izvor->provjeren && !cijepIspod;
+  ispod = ispod || cijepIspod;
+  return n;
+}
+
+}  // namespace
+
+Cvor* KopijaSCijepom(const Cvor* izvor, const Cvor* mjesto, const Cvor* zamjena) {
+  bool ispod = false;
+  return kopijaSCijepom(izvor, mjesto, zamjena, ispod);
+}
+
+bool OznaciPromjenu(Cvor* korijen, const Cvor* cvor) {
+  bool nadjen = korijen == cvor;
+  for (Cvor* c : korijen->djeca)
+    if (!nadjen) nadjen = OznaciPromjenu(c, cvor);
+  if (nadjen) korijen->provjeren = false;
+  return nadjen;
 }
 
 Cvor::~Cvor() {
@@ -122,6 +150,7 @@ Cvor::~Cvor() {
 }
 
 void Cvor::postaviVrijednosti(Vrijednosti* w) {
+  provjeren = false;
   if (w) w->zadrzi();
   if (vrijednosti) vrijednosti->pusti();
   vrijednosti = w;
