@@ -137,9 +137,10 @@ VrednovanjeStabla::~VrednovanjeStabla() {
 void VrednovanjeStabla::noviUzorak(const std::vector<Tocka>& uzorak) {
   bool isti = generacija != 0 && uzorakVrijednosti.size() == uzorak.size();
   // Equal bytes are the same sample; unequal ones may differ in padding
-  // only, so the points are then compared one by one.
-  if (isti &&
-      std::memcmp(uzorakVrijednosti.data(), uzorak.data(), uzorak.size() * sizeof(Tocka)) == 0)
+  // only, so the points are then compared one by one. An empty vector may
+  // hold a null pointer, which memcmp must not be given.
+  if (isti && (uzorak.empty() || std::memcmp(uzorakVrijednosti.data(), uzorak.data(),
+                                             uzorak.size() * sizeof(Tocka)) == 0))
     return;
   for (std::size_t i = 0; isti && i < uzorak.size(); ++i)
     isti = istaTocka(uzorakVrijednosti[i], uzorak[i]);

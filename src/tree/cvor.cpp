@@ -6,6 +6,8 @@
 #include "platform/generator.h"
 #include "tree/bazen.h"
 
+static_assert(sizeof(Cvor) == 5 * sizeof(void*), "the mark takes no room of its own");
+
 namespace {
 
 #ifndef NAGIBAR_BEZ_BAZENA

@@ -69,10 +69,11 @@ class Cvor final {
   static void operator delete(void* p);
 
   VrstaCvora* vrsta = nullptr;
-  Djeca djeca;
   // The node's values as last computed: whoever reads them checks against
   // what they record that they still belong to the node's kind and children.
   Vrijednosti* vrijednosti = nullptr;
+  // The mark below takes the operands' spare bytes: a node is no larger for it.
+  [[no_unique_address]] Djeca djeca;
   // Set by the evaluation when the values of this node and of every node
   // below were found to belong to them; the next evaluation then takes the
   // subtree's values without looking below. Whoever changes a tree in place
