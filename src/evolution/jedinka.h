@@ -15,6 +15,8 @@ class Jedinka {
   explicit Jedinka(const Jedinka* izvor, bool dijeliVrijednosti = false);
   // Takes the given tree over and scores it.
   explicit Jedinka(Cvor* stablo);
+  // Takes the given tree over with the given fitness, not scoring it.
+  Jedinka(Cvor* stablo, double dobrota) : korijen(stablo), dobrota(dobrota) {}
   ~Jedinka();
   Jedinka(const Jedinka&) = delete;
   Jedinka& operator=(const Jedinka&) = delete;

@@ -16,18 +16,15 @@ Jedinka* Krizaj(const Jedinka* a, const Jedinka* b) {
 }
 
 Jedinka* KrizajStabla(const Jedinka* a, const Jedinka* b) {
-  // The child shares the values of what it takes over unchanged, so that
-  // only the nodes above the graft are computed again.
-  Jedinka* dijete = new Jedinka(a, true);
+  // The nodes are drawn in the parents, whose shape the child's copy has, and
+  // the copy is made with the graft in place: the subtree it replaces is
+  // never copied. The child shares the values of what it takes over
+  // unchanged, so that only the nodes above the graft are computed again.
   int dR = 0;
   int dD = 0;
-  Cvor* R = SlucajniCvor(dijete->korijen, MAKS_DUBINA, dR);
-  Cvor* D = SlucajniCvor(b->korijen, MAKS_DUBINA - dR, dD);
-  R->vrsta = D->vrsta;
-  R->obrisiDjecu();
-  for (const Cvor* c : D->djeca) R->djeca.push_back(new Cvor(c, true));
-  R->postaviVrijednosti(D->vrijednosti);
-  return dijete;
+  const Cvor* R = SlucajniCvor(a->korijen, MAKS_DUBINA, dR);
+  const Cvor* D = SlucajniCvor(b->korijen, MAKS_DUBINA - dR, dD);
+  return new Jedinka(KopijaSCijepom(a->korijen, R, D), a->dobrota);
 }
 
 void Jedinka::Mutiraj() {
@@ -42,5 +39,6 @@ bool Jedinka::MutirajStablo() {
     delete dijete;
     dijete = rndStablo(MAKS_DUBINA - 1 - d);
   }
+  OznaciPromjenu(korijen, P);
   return true;
 }

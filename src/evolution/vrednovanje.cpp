@@ -1,8 +1,11 @@
 #include "evolution/vrednovanje.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "evaluator/racun.h"
 #include "evolution/pozivi_stabla.h"
@@ -133,6 +136,12 @@ VrednovanjeStabla::~VrednovanjeStabla() {
 
 void VrednovanjeStabla::noviUzorak(const std::vector<Tocka>& uzorak) {
   bool isti = generacija != 0 && uzorakVrijednosti.size() == uzorak.size();
+  // Equal bytes are the same sample; unequal ones may differ in padding
+  // only, so the points are then compared one by one. An empty vector may
+  // hold a null pointer, which memcmp must not be given.
+  if (isti && (uzorak.empty() || std::memcmp(uzorakVrijednosti.data(), uzorak.data(),
+                                             uzorak.size() * sizeof(Tocka)) == 0))
+    return;
   for (std::size_t i = 0; isti && i < uzorak.size(); ++i)
     isti = istaTocka(uzorakVrijednosti[i], uzorak[i]);
   if (isti) return;
@@ -259,12 +268,39 @@ void VrednovanjeStabla::zapamtiDobrotu(double d) {
   korijen->imaDobrotu = true;
 }
 
+// Stops the program unless the values of c and of every node below belong to
+// them as the evaluation would find.
+void VrednovanjeStabla::provjeri(const Cvor* c) const {
+  const Vrijednosti* w = c->vrijednosti;
+  const std::size_t k = c->djeca.size();
+  bool dobro = c->provjeren && w && w->vrsta == c->vrsta && w->uzorak == generacija;
+  int visina = 0;
+  for (std::size_t i = 0; dobro && i < MAKS_OPERANADA; ++i) {
+    const Vrijednosti* d = i < k ? c->djeca[i]->vrijednosti : nullptr;
+    dobro = i < k ? d && w->izvori[i] == d->oznaka : w->izvori[i] == 0 || k == 0;
+    if (dobro && d) visina = std::max(visina, d->visina + 1);
+  }
+  if (!dobro || w->visina != visina) {
+    std::fputs("VrednovanjeStabla: a tree was changed in place without OznaciPromjenu\n", stderr);
+    std::abort();
+  }
+  for (const Cvor* d : c->djeca) provjeri(d);
+}
+
 Vrijednosti* VrednovanjeStabla::cvor(Cvor* c, int dubina) {
   // Deeper trees take the translator's road, which may refuse them.
   if (dubina > NAJVECA_IZRAVNA_DUBINA) return nullptr;
   Vrijednosti* w = c->vrijednosti;
   const std::size_t k = c->djeca.size();
   const bool svoje = w && w->vrsta == c->vrsta && w->uzorak == generacija;
+  // Nothing below changed since every value there was found to belong: the
+  // walk below would take them all as they are.
+  if (svoje && c->provjeren && dubina + w->visina <= NAJVECA_IZRAVNA_DUBINA) {
+    if (provjeravaj) provjeri(c);
+    w->zadrzi();
+    return w;
+  }
+  c->provjeren = false;
   if (k == 0) {
     if (!svoje) {
       const Opis& o = opis(c->vrsta);
@@ -272,16 +308,19 @@ Vrijednosti* VrednovanjeStabla::cvor(Cvor* c, int dubina) {
       c->postaviVrijednosti(o.terminal);
       w = o.terminal;
     }
+    c->provjeren = true;
     w->zadrzi();
     return w;
   }
   Vrijednosti* d[MAKS_OPERANADA] = {};
+  bool djecaProvjerena = true;
   for (std::size_t i = 0; i < k; ++i) {
     d[i] = cvor(c->djeca[i], dubina + 1);
     if (!d[i]) {
       if (i > 0) d[0]->pusti();
       return nullptr;
     }
+    djecaProvjerena = djecaProvjerena && c->djeca[i]->provjeren;
   }
   const std::uint64_t a = d[0]->oznaka, b = k > 1 ? d[1]->oznaka : 0;
   Vrijednosti* nove = nullptr;
@@ -307,11 +346,16 @@ Vrijednosti* VrednovanjeStabla::cvor(Cvor* c, int dubina) {
     nove->izvori[1] = b;
     nove->uzorak = generacija;
     nove->vrsta = c->vrsta;
+    nove->visina = static_cast<std::uint8_t>(
+        1 + (k > 1 ? std::max(d[0]->visina, d[1]->visina) : d[0]->visina));
     if (pamti) spremi(nove);
     const bool ima_mjesta =
         Vrijednosti::uUporabi() * Vrijednosti::velicina(uzorakVrijednosti.size()) <= granica;
     c->postaviVrijednosti(ima_mjesta ? nove : nullptr);
   }
+  // Only a subtree that holds all its values is taken over unlooked at, so
+  // that one short of room is computed again as before.
+  c->provjeren = djecaProvjerena && c->vrijednosti == nove;
   for (std::size_t i = 0; i < k; ++i) d[i]->pusti();
   return nove;
 }

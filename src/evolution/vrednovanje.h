@@ -69,6 +69,15 @@ class VrednovanjeStabla {
 
   // Most bytes of values in use; tests lower it.
   std::size_t granica = GRANICA;
+  // When set, a subtree taken over unlooked at (Cvor::provjeren) is looked
+  // at all the same, and the program stops if a node's values there do not
+  // belong to it: a change in place that OznaciPromjenu was not told of. On
+  // in builds with assertions; tests turn it on.
+#ifdef NDEBUG
+  bool provjeravaj = false;
+#else
+  bool provjeravaj = true;
+#endif
 
   long izracunatihCvorova = 0;  // nodes computed
   long izZalihe = 0;            // nodes that took stored values
@@ -90,6 +99,7 @@ class VrednovanjeStabla {
 
   // The node's values, held once more for the caller; null as vrednuj fails.
   Vrijednosti* cvor(Cvor* c, int dubina);
+  void provjeri(const Cvor* c) const;
   const Opis& opis(const VrstaCvora* vrsta);
   void noviUzorak(const std::vector<Tocka>& uzorak);
   void pripremiZalihu();

@@ -6,6 +6,8 @@
 #include "platform/generator.h"
 #include "tree/bazen.h"
 
+static_assert(sizeof(Cvor) == 5 * sizeof(void*), "the mark takes no room of its own");
+
 namespace {
 
 #ifndef NAGIBAR_BEZ_BAZENA
@@ -102,7 +104,46 @@ void Cvor::operator delete(void* p) {
 
 Cvor::Cvor(const Cvor* izvor, bool dijeliVrijednosti) : vrsta(izvor->vrsta) {
   for (const Cvor* c : izvor->djeca) djeca.push_back(new Cvor(c, dijeliVrijednosti));
-  if (dijeliVrijednosti) postaviVrijednosti(izvor->vrijednosti);
+  if (dijeliVrijednosti) {
+    postaviVrijednosti(izvor->vrijednosti);
+    provjeren = izvor->provjeren;
+  }
+}
+
+namespace {
+
+// KopijaSCijepom below `izvor`; `ispod` is set when the graft lies in it.
+Cvor* kopijaSCijepom(const Cvor* izvor, const Cvor* mjesto, const Cvor* zamjena, bool& ispod) {
+  if (izvor == mjesto) {
+    ispod = true;
+    return new Cvor(zamjena, true);
+  }
+  Cvor* n = new Cvor();
+  n->vrsta = izvor->vrsta;
+  bool cijepIspod = false;
+  // Past the graft, the rest is a plain copy.
+  for (const Cvor* c : izvor->djeca)
+    n->djeca.push_back(cijepIspod ? new Cvor(c, true)
+                                  : kopijaSCijepom(c, mjesto, zamjena, cijepIspod));
+  n->postaviVrijednosti(izvor->vrijednosti);
+  n->provjeren = izvor->provjeren && !cijepIspod;
+  ispod = ispod || cijepIspod;
+  return n;
+}
+
+}  // namespace
+
+Cvor* KopijaSCijepom(const Cvor* izvor, const Cvor* mjesto, const Cvor* zamjena) {
+  bool ispod = false;
+  return kopijaSCijepom(izvor, mjesto, zamjena, ispod);
+}
+
+bool OznaciPromjenu(Cvor* korijen, const Cvor* cvor) {
+  bool nadjen = korijen == cvor;
+  for (Cvor* c : korijen->djeca)
+    if (!nadjen) nadjen = OznaciPromjenu(c, cvor);
+  if (nadjen) korijen->provjeren = false;
+  return nadjen;
 }
 
 Cvor::~Cvor() {
@@ -111,6 +152,7 @@ Cvor::~Cvor() {
 }
 
 void Cvor::postaviVrijednosti(Vrijednosti* w) {
+  provjeren = false;
   if (w) w->zadrzi();
   if (vrijednosti) vrijednosti->pusti();
   vrijednosti = w;

@@ -69,11 +69,30 @@ class Cvor final {
   static void operator delete(void* p);
 
   VrstaCvora* vrsta = nullptr;
-  Djeca djeca;
   // The node's values as last computed: whoever reads them checks against
   // what they record that they still belong to the node's kind and children.
   Vrijednosti* vrijednosti = nullptr;
+  // The mark below takes the operands' spare bytes: a node is no larger for it.
+  [[no_unique_address]] Djeca djeca;
+  // Set by the evaluation when the values of this node and of every node
+  // below were found to belong to them; the next evaluation then takes the
+  // subtree's values without looking below. Whoever changes a tree in place
+  // clears it on the changed node and every node above (OznaciPromjenu); a
+  // copy that shares the values takes it over.
+  bool provjeren = false;
 };
+
+// A copy of the tree rooted at `izvor`, sharing its values, in which the
+// subtree at `mjesto` (a node of that tree) is a copy of `zamjena`, also
+// sharing: a crossover child, made without copying what it drops. The nodes
+// above the graft are marked changed.
+Cvor* KopijaSCijepom(const Cvor* izvor, const Cvor* mjesto, const Cvor* zamjena);
+
+// Marks `cvor`, a node of the tree rooted at `korijen`, and every node above
+// it as changed, so that the next evaluation looks at them again; false when
+// the tree does not hold it. Whoever changes a node's kind, children or values
+// in place calls it.
+bool OznaciPromjenu(Cvor* korijen, const Cvor* cvor);
 
 // A random tree: each node below the root is an operator with probability 0.7
 // while budget remains; a budget of 12 forces an operator.

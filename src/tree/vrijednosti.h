@@ -35,6 +35,7 @@ class Vrijednosti {
   const VrstaCvora* vrsta = nullptr;  // the node's kind they were computed for
   double dobrota = 0;                 // of a tree with these values at its root,
   bool imaDobrotu = false;            // once computed against the sample
+  std::uint8_t visina = 0;            // of the subtree they were computed for
   std::uint32_t n = 0;                // points
 
  private:

@@ -360,24 +360,77 @@ TEST_F(VrednovanjeTest, OnlyTheNodesAboveAChangeAreComputedAgain) {
   kopija.nadiDobrotu();
   EXPECT_EQ(vs.izracunatihCvorova - prije, 0) << "a copy that shares the values computes nothing";
 
-  // The constant at depth 4 becomes x in the copy: its four ancestors, no more.
+  // The constant at depth 4 becomes x in the copy, as told: its four
+  // ancestors, no more.
   Cvor* mjesto = kopija.korijen->djeca[0]->djeca[0]->djeca[1]->djeca[1];
   mjesto->vrsta = &konstante[0];
+  EXPECT_TRUE(OznaciPromjenu(kopija.korijen, mjesto));
   prije = vs.izracunatihCvorova;
   kopija.nadiDobrotu();
   EXPECT_EQ(vs.izracunatihCvorova - prije, 4);
   usporedi(&kopija);
   usporedi(&a);
 
-  // The same change made in place, children replaced, nobody told.
+  // Children replaced in place, as told.
   a.korijen->djeca[1]->obrisiDjecu();
   a.korijen->djeca[1]->djeca.push_back(k("-1.250000"));
+  EXPECT_TRUE(OznaciPromjenu(a.korijen, a.korijen->djeca[1]));
   a.nadiDobrotu();
   usporedi(&a);
   EXPECT_NE(bitovi(a.dobrota), bitovi(kopija.dobrota));
+  EXPECT_FALSE(OznaciPromjenu(a.korijen, kopija.korijen)) << "a node of another tree";
 
   Jedinka arhivirana(&a);
   EXPECT_EQ(arhivirana.korijen->vrijednosti, nullptr) << "an archived copy holds no values";
+}
+
+// A subtree found unchanged is taken over without looking below, so a change
+// in place must be told (OznaciPromjenu). With the check on, one that was not
+// told stops the program instead of giving a wrong score.
+TEST_F(VrednovanjeTest, AChangeInPlaceNobodyWasToldOfIsCaughtByTheCheck) {
+  uzorakOkoNule();
+  VrednovanjeStabla& vs = vrednovanjeStabla();
+  const bool provjeravaj = vs.provjeravaj;
+  vs.provjeravaj = true;
+  struct Promjena {
+    const char* opis;
+    void (*promijeni)(Cvor* korijen);
+  } promjene[] = {
+      {"a kind", [](Cvor* c) { c->djeca[0]->djeca[0]->vrsta = &konstante[0]; }},
+      {"children",
+       [](Cvor* c) {
+         c->djeca[1]->obrisiDjecu();
+         c->djeca[1]->djeca.push_back(new Cvor());
+         c->djeca[1]->djeca[0]->vrsta = &konstante[0];
+       }},
+  };
+  for (const Promjena& p : promjene) {
+    SCOPED_TRACE(p.opis);
+    Jedinka a(op("+", {op("sin", {op("*", {x(), k("2.500000")})}), op("cos", {x()})}));
+    usporedi(&a);
+    p.promijeni(a.korijen);
+    EXPECT_DEATH(a.nadiDobrotu(), "changed in place without OznaciPromjenu");
+  }
+  vs.provjeravaj = provjeravaj;
+}
+
+// Seeded searches and crossover with mutation, with the check on: every
+// change the program makes to a tree is told.
+TEST_F(VrednovanjeTest, TheSearchTellsEveryChangeItMakes) {
+  VrednovanjeStabla& vs = vrednovanjeStabla();
+  const bool provjeravaj = vs.provjeravaj;
+  vs.provjeravaj = true;
+  uzorakOkoNule();
+  usporediPretragu(2024, 3000);
+  generator.stanje = 99;
+  Jedinka a, b;
+  for (int i = 0; i < 200 && !HasFatalFailure(); ++i) {
+    Jedinka* dijete = Krizaj(i % 2 ? &a : &b, i % 2 ? &b : &a);
+    for (int m = 0; m < 20; ++m) dijete->Mutiraj();
+    usporedi(dijete);
+    delete dijete;
+  }
+  vs.provjeravaj = provjeravaj;
 }
 
 TEST_F(VrednovanjeTest, ANewSampleOrAFullBudgetStillGivesTheEvaluatorsValues) {

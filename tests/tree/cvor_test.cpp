@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int DRAW_LOW = 0;                // rnd01 = 0: operator in grow, variable in rndKonst
-constexpr int DRAW_HIGH = 2000000000;      // rnd01 about 0.93: terminal in grow, constant in rndKonst
+constexpr int DRAW_LOW = 0;            // rnd01 = 0: operator in grow, variable in rndKonst
+constexpr int DRAW_HIGH = 2000000000;  // rnd01 about 0.93: terminal in grow, constant in rndKonst
 
 class Stabla : public NagibarTest {
  protected:
@@ -88,6 +88,45 @@ TEST_F(Stabla, DeepCopySharesNoNodeAndSurvivesItsSource) {
   delete izvor;
   EXPECT_EQ(kopija->ToStr(), "(x)+(sin(x))");
   delete kopija;
+}
+
+// The marks that let an evaluation take a subtree over unlooked at: a graft
+// copy and OznaciPromjenu clear them on the way down to the change, and only
+// there.
+TEST_F(Stabla, AGraftCopyAndAToldChangeClearTheMarksAboveTheChangeOnly) {
+  omoguci({"+", "sin", "cos"});
+  std::function<void(Cvor*)> oznaci = [&](Cvor* n) {
+    n->provjeren = true;
+    for (Cvor* c : n->djeca) oznaci(c);
+  };
+  Cvor* izvor = cvor(vrsta("+"), {x(), cvor(vrsta("sin"), {x()})});
+  Cvor* zamjena = cvor(vrsta("cos"), {x()});
+  oznaci(izvor);
+  oznaci(zamjena);
+
+  Cvor* dijete = KopijaSCijepom(izvor, izvor->djeca[1]->djeca[0], zamjena);
+  EXPECT_EQ(dijete->ToStr(), "(x)+(sin(cos(x)))");
+  EXPECT_EQ(izvor->ToStr(), "(x)+(sin(x))");
+  EXPECT_FALSE(dijete->provjeren);
+  EXPECT_FALSE(dijete->djeca[1]->provjeren);
+  EXPECT_TRUE(dijete->djeca[0]->provjeren) << "beside the graft";
+  EXPECT_TRUE(dijete->djeca[1]->djeca[0]->provjeren) << "the graft is a copy";
+  EXPECT_TRUE(dijete->djeca[1]->djeca[0]->djeca[0]->provjeren);
+
+  // Grafted with a replacement that holds the place itself: a plain copy below.
+  Cvor* sam = KopijaSCijepom(izvor, izvor->djeca[0], izvor);
+  EXPECT_EQ(sam->ToStr(), "((x)+(sin(x)))+(sin(x))");
+  EXPECT_TRUE(sam->djeca[0]->provjeren);
+  EXPECT_TRUE(sam->djeca[1]->provjeren);
+
+  EXPECT_TRUE(OznaciPromjenu(izvor, izvor->djeca[1]->djeca[0]));
+  EXPECT_FALSE(izvor->provjeren);
+  EXPECT_FALSE(izvor->djeca[1]->provjeren);
+  EXPECT_FALSE(izvor->djeca[1]->djeca[0]->provjeren);
+  EXPECT_TRUE(izvor->djeca[0]->provjeren);
+  EXPECT_FALSE(OznaciPromjenu(izvor, zamjena));
+  EXPECT_TRUE(zamjena->provjeren) << "a node of another tree";
+  for (Cvor* c : {izvor, zamjena, dijete, sam}) delete c;
 }
 
 TEST_F(Stabla, GrowDrawsForEveryNodeDepthFirstLeftToRight) {
