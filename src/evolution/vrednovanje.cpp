@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "evaluator/racun.h"
 #include "evolution/pozivi_stabla.h"
@@ -136,12 +135,7 @@ VrednovanjeStabla::~VrednovanjeStabla() {
 
 void VrednovanjeStabla::noviUzorak(const std::vector<Tocka>& uzorak) {
   bool isti = generacija != 0 && uzorakVrijednosti.size() == uzorak.size();
-  // Equal bytes are the same sample; unequal ones may differ in padding
-  // only, so the points are then compared one by one. An empty vector may
-  // hold a null pointer, which memcmp must not be given.
-  if (isti && (uzorak.empty() || std::memcmp(uzorakVrijednosti.data(), uzorak.data(),
-                                             uzorak.size() * sizeof(Tocka)) == 0))
-    return;
+  // Field by field: the bytes of a Tocka include padding nobody sets.
   for (std::size_t i = 0; isti && i < uzorak.size(); ++i)
     isti = istaTocka(uzorakVrijednosti[i], uzorak[i]);
   if (isti) return;
