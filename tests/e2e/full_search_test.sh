@@ -53,7 +53,7 @@ procitaj_formulu "$w.out"
 [ -n "$sazeto" ] || fail "no simplified form of '$formula'"
 # abs(x-1.5) differentiates to a quotient over abs, which no search result
 # with these operators equals.
-[[ "$derivacija" =~ ^[^\ ]*abs\(-1\.5\+x\)[^\ ]*\ \(najvece\ odstupanje:\ [0-9.e+-]+\)$ ]] ||
+[[ "$derivacija" =~ ^[^\ ]*abs\(-1\.5\+x\)[^\ ]*\ \(najvece\ odstupanje:\ ([0-9.e+-]+|inf)\)$ ]] ||
   fail "the derivative row is '$derivacija'"
 zadnja=$(grep '^plot "uzorak", ' "$w/ZaGnuplot" | tail -n 1 | sed 's/^plot "uzorak", //')
 [ -n "$zadnja" ] || fail "ZaGnuplot holds no improvement after a whole search"

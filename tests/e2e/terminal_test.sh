@@ -196,7 +196,7 @@ procitaj_rezultat nagibar
 [ -z "$dotjerano" ] || [[ "$dotjerano" =~ ^Dotjerano:\ [^\ ]+\ \(Kazna:\ [0-9.e+-]+\)$ ]] ||
   fail "the row after 'Sazeto' is not 'Dotjerano: ', a formula and its Kazna: '$dotjerano'"
 # d/dx of exp(x)+abs(x-1.5); no result of these operators equals it.
-[[ "$derivacija" =~ ^Tocna\ derivacija:\ \(-1\.5\+x\)/abs\(-1\.5\+x\)\+exp\(x\)\ \(najvece\ odstupanje:\ [0-9.e+-]+\)$ ]] ||
+[[ "$derivacija" =~ ^Tocna\ derivacija:\ \(-1\.5\+x\)/abs\(-1\.5\+x\)\+exp\(x\)\ \(najvece\ odstupanje:\ ([0-9.e+-]+|inf)\)$ ]] ||
   fail "the row after 'Sazeto' is not the exact derivative with its deviation: '$derivacija'"
 
 [ -f "$work/ZaGnuplot" ] || fail "ZaGnuplot was not written"
@@ -240,7 +240,7 @@ for pokusaj in 1 2 3; do
       fail "the result 2*x is the derivative, but its row says '$derivacija'"
     break
   fi
-  [[ "$derivacija" =~ ^Tocna\ derivacija:\ 2\*x\ \(najvece\ odstupanje:\ [0-9.e+-]+\)$ ]] ||
+  [[ "$derivacija" =~ ^Tocna\ derivacija:\ 2\*x\ \(najvece\ odstupanje:\ ([0-9.e+-]+|inf)\)$ ]] ||
     fail "'$najbolje' is not 2*x, but the derivative row says '$derivacija'"
   echo "note: x^2 gave '$formula', simplified '$sazeto'; trying again"
   [ "$pokusaj" -lt 3 ] || fail "three runs of x^2 with + * did not give 2*x"

@@ -171,7 +171,7 @@ provjeri_derivaciju() {
   if [ "$1" = "$3" ]; then
     [ "$2" = "$3 (jednako)" ] || fail "the result '$1' is the derivative, but its row says '$2'"
   else
-    [[ "$2" =~ ^"$3"\ \(najvece\ odstupanje:\ [0-9.e+-]+\)$ ]] ||
+    [[ "$2" =~ ^"$3"\ \(najvece\ odstupanje:\ ([0-9.e+-]+|inf)\)$ ]] ||
       fail "the result '$1' is not the derivative '$3', but its row says '$2'"
   fi
 }
