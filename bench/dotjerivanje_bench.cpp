@@ -35,6 +35,7 @@
 #include "platform/generator.h"
 #include "platform/konzola.h"
 #include "report/dotjerivanje.h"
+#include "tablice.h"
 #include "tree/cvor.h"
 #include "tree/vrsta_cvora.h"
 
@@ -45,13 +46,7 @@ constexpr int BROJ_STABALA = 10;
 constexpr int BROJ_KONSTANTI = 99;
 
 void pripremi(const std::vector<const char*>& imena) {
-  sviOperatori.clear();
-  operatori.clear();
-  konstante.clear();
-  napuniTabliceVrsta();
-  for (const char* ime : imena)
-    for (const VrstaCvora& v : sviOperatori)
-      if (v.naziv == ime) operatori.push_back(v);
+  pripremiTablice(imena);
   DonjaGranica = -1;
   GornjaGranica = 1;
   parsiraj("x^3+x^2+x");

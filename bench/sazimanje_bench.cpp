@@ -16,6 +16,7 @@
 #include "algebra/sazimanje.h"
 #include "evaluator/evaluator.h"
 #include "platform/generator.h"
+#include "tablice.h"
 #include "tree/cvor.h"
 #include "tree/vrsta_cvora.h"
 
@@ -29,16 +30,6 @@ std::vector<double> apscise() {
   std::vector<double> a;
   for (int i = 0; i < 100; ++i) a.push_back((i + 0.5) / 100);
   return a;
-}
-
-void pripremiTablice(const std::vector<const char*>& imena) {
-  sviOperatori.clear();
-  operatori.clear();
-  konstante.clear();
-  napuniTabliceVrsta();
-  for (const char* ime : imena)
-    for (const VrstaCvora& v : sviOperatori)
-      if (v.naziv == ime) operatori.push_back(v);
 }
 
 // Times `posao` on each input in turn; the slowest one becomes a counter.
