@@ -178,7 +178,13 @@ procitaj_rezultat() {
   done
   [ "$s" -gt "$((top + 17))" ] && [ "$d" -gt "$s" ] ||
     fail "no row 'Sazeto: ' followed by a row 'Tocna derivacija: ' below the formula"
-  spoji() { local t="" j; for ((j = $1; j < $2; j++)); do t+="${lines[$j]}"; done; printf '%s' "$t"; }
+  # A text wraps only at a full row, and capture-pane drops the trailing
+  # spaces of a row: every row of a text but its last is padded back to 80.
+  spoji() {
+    local t="" j r
+    for ((j = $1; j < $2 - 1; j++)); do printf -v r '%-80s' "${lines[$j]}"; t+=$r; done
+    printf '%s' "$t${lines[$2 - 1]}"
+  }
   formula=$(spoji "$((top + 17))" "$s")
   dotjerano=""
   if [ "$t" -gt "$s" ] && [ "$t" -lt "$d" ]; then
