@@ -141,7 +141,14 @@ for _ in $(seq 300); do
     elapsed_ms=$((($(date +%s%N) - start) / 1000000))
     [ $((seconds * 1000)) -le $((elapsed_ms + 1000)) ] ||
       fail "row 14 shows ${seconds} s after only ${elapsed_ms} ms"
-    if [ "$seconds" -ge 3 ]; then ok=1; break; fi
+    if [ "$seconds" -ge 3 ]; then
+      # Rows 11 and 12 agree also in a redraw caught before its row 13,
+      # which the check below needs: the screen counts only when a second
+      # capture shows it unchanged.
+      prvi=$screen
+      capture
+      if [ "$screen" = "$prvi" ]; then ok=1; break; fi
+    fi
   fi
   [ ! -e "$work/status" ] || fail "the program ended on its own during the search (status $(cat "$work/status"))"
   sleep 0.1
