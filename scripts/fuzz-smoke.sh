@@ -41,23 +41,32 @@ trap 'rm -rf "$work"' EXIT
 # One process (no -jobs, no -fork), no reloading of the corpus by the clock.
 flags=(-timeout=5 -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 -reload=0)
 
+# libFuzzer is given names relative to the work directory only, the same
+# wherever the clone sits: it keeps the names it is given (the program's,
+# the inputs', the dictionary's) on the heap, and the length of a path
+# moves what is allocated after it. The search's cache of values places
+# node kinds by their addresses, so another layout takes other branches
+# there, reaches other coverage and explores other inputs.
+cp "$root/fuzz/izraz.dict" "$work/izraz.dict"
 status=0
 for target in ulaz izraz; do
-  program=$root/build-fuzz/fuzz/fuzz_$target
+  program=fuzz_$target
+  ln -s "$root/build-fuzz/fuzz/fuzz_$target" "$work/$program"
+  cp -R "$root/fuzz/corpus/$target" "$work/corpus-$target"
   # The tokens of f(x) help both targets: f is the end of "ulaz".
-  dict=$root/fuzz/izraz.dict
-  artifacts=$work/artifacts-$target/
-  mkdir -p "$work/$target" "$artifacts"
+  dict=izraz.dict
+  artifacts=artifacts-$target/
+  mkdir -p "$work/$target" "$work/$artifacts"
   # The committed inputs in the order of their names: libFuzzer takes a
   # directory in the order the file system lists it.
   # An empty input it runs first anyway, and skips in a list.
-  mapfile -t inputs < <(find "$root/fuzz/corpus/$target" -type f ! -empty | LC_ALL=C sort)
-  list=$work/$target.seeds
+  mapfile -t inputs < <(cd "$work" && find "corpus-$target" -type f ! -empty | LC_ALL=C sort)
+  list=$target.seeds
   # Comma-separated, with no line end: libFuzzer would take it as part of
   # the last name.
-  (IFS=,; printf '%s' "${inputs[*]}") >"$list"
+  (IFS=,; printf '%s' "${inputs[*]}") >"$work/$list"
   # The corpus once, each input as it stands.
-  if ! (cd "$work" && "$program" "${flags[@]}" -seed="$seed" -runs=0 -seed_inputs=@"$list" \
+  if ! (cd "$work" && "./$program" "${flags[@]}" -seed="$seed" -runs=0 -seed_inputs=@"$list" \
     -artifact_prefix="$artifacts" >"$work/$target-corpus.log" 2>&1); then
     echo "fuzz_$target: a corpus input fails" >&2
     tail -n 60 "$work/$target-corpus.log" >&2
@@ -81,11 +90,11 @@ for target in ulaz izraz; do
     explore=(-seed="$seed" -runs="${runs[$target]}" -use_cmp=0)
     what="from seed $seed"
   fi
-  if ! (cd "$work" && "$program" "${flags[@]}" "${explore[@]}" -dict="$dict" \
-    -seed_inputs=@"$list" -artifact_prefix="$artifacts" "$work/$target" >"$work/$target.log" 2>&1); then
+  if ! (cd "$work" && "./$program" "${flags[@]}" "${explore[@]}" -dict="$dict" \
+    -seed_inputs=@"$list" -artifact_prefix="$artifacts" "$target" >"$work/$target.log" 2>&1); then
     echo "fuzz_$target: a fault $what" >&2
     tail -n 80 "$work/$target.log" >&2
-    for a in "$artifacts"*; do
+    for a in "$work/$artifacts"*; do
       [ -e "$a" ] && { echo "input ($a):" >&2; od -c "$a" | head -20 >&2; }
     done
     status=1

@@ -49,7 +49,7 @@ for pokusaj in 1 2 3 4 5 6 7 8; do
     sleep 0.1
   done
   kill -INT "$pid" 2>/dev/null || true
-  cekaj_kraj 10 || fail "the program did not end within 10 s of SIGINT"
+  cekaj_prekid "$w" "SIGINT"
   # An exact fit may end the search before the SIGINT: status 0 then.
   [ "$status" -eq 1 ] || [ "$status" -eq 0 ] || fail "the program ended with status $status"
   [ -f "$w/ZaGnuplot" ] && [ -f "$w/uzorak" ] || fail "the program wrote no ZaGnuplot or uzorak"

@@ -61,7 +61,7 @@ for pokusaj in 1 2 3; do
   [ ! -e "$w/ZaGnuplot" ] || fail "ZaGnuplot was written before the end"
   t0=$(date +%s%N)
   kill -INT "$pid"
-  cekaj_kraj 10 || fail "the program did not end within 10 s of SIGINT during the search"
+  cekaj_prekid "$w" "SIGINT during the search"
   t1=$(date +%s%N)
   echo "interrupt during the search: ended $(((t1 - t0) / 1000)) us after SIGINT"
   [ "$status" -eq 1 ] || fail "status after SIGINT during the search is $status, not 1"
@@ -118,7 +118,7 @@ for pauza in 0 0 0 0 0 0 0.001 0.001 0.002 0.002 0.003 0.004 0.005 0.006 0.008 0
   done
   [ "$pauza" = 0 ] || sleep "$pauza"
   kill -INT "$pid" 2>/dev/null || true
-  cekaj_kraj 10 || fail "the program did not end within 10 s of SIGINT sent ${pauza}s after the start"
+  cekaj_prekid "$w" "SIGINT sent ${pauza}s after the start"
   if grep -q "Gotovo" "$w.out"; then
     [ "$status" -eq 1 ] || fail "status $status after SIGINT at ${pauza}s, not 1"
     procitaj_formulu "$w.out"

@@ -34,26 +34,33 @@ pripremi() {
 
 # Starts the program in a tmux session $1 of $2 columns and $3 rows, in
 # directory $4, with the environment settings that follow (for env). Its
-# status goes to the file "status" there.
+# status goes to the file "status" there. Once the program has ended, the
+# shell sets the pane's title to $KRAJ: tmux reads the terminal's output in
+# order, so once it shows that title it has drawn everything the program
+# wrote, which the status file alone does not tell.
+KRAJ=nagibar-kraj
 u_prozoru() {
   local ime=$1 sirina=$2 visina=$3 w=$4 size
   shift 4
   tmux -L "$sock" -f "$dir/tmux.conf" new-session -d -s "$ime" -x "$sirina" -y "$visina" -c "$w" -- \
-    env "$@" sh -c 'trap : INT; "$0"; echo $? >status.tmp; mv status.tmp status; exec sleep 3600' "$program"
+    env "$@" sh -c 'trap : INT; "$0"; s=$?; printf "\033]2;%s\007" "$1"; echo $s >status.tmp
+      mv status.tmp status; exec sleep 3600' "$program" "$KRAJ"
   size=$(tmux -L "$sock" display -p -t "$ime" '#{pane_width}x#{pane_height}')
   [ "$size" = "${sirina}x${visina}" ] || fail "the pane is $size, not ${sirina}x${visina}"
 }
 
-# Waits (a whole search at most) for the session in directory $1 to end with
-# status 0.
+# Waits (a whole search at most) for session $1 in directory $2 to end with
+# status 0 and for tmux to draw all it wrote.
 cekaj_prozor() {
   local n
   for ((n = 0; n < 10 * NAJDULJE_SEKUNDI; n++)); do
-    [ -e "$1/status" ] && break
+    [ -e "$2/status" ] && [ "$(tmux -L "$sock" display -p -t "$1" '#{pane_title}')" = "$KRAJ" ] && break
     sleep 0.1
   done
-  [ -e "$1/status" ] || fail "$1: still running after $NAJDULJE_SEKUNDI s"
-  [ "$(cat "$1/status")" = 0 ] || fail "$1: status $(cat "$1/status"), not 0"
+  [ -e "$2/status" ] || fail "$2: still running after $NAJDULJE_SEKUNDI s"
+  [ "$(tmux -L "$sock" display -p -t "$1" '#{pane_title}')" = "$KRAJ" ] ||
+    fail "$2: the window did not show the end of the output within $NAJDULJE_SEKUNDI s"
+  [ "$(cat "$2/status")" = 0 ] || fail "$2: status $(cat "$2/status"), not 0"
 }
 
 # The whole history of session $1, wrapped rows joined, without the empty rows
@@ -62,11 +69,12 @@ zapis_prozora() {
   tmux -L "$sock" capture-pane -p -J -S - -t "$1" | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >"$2"
 }
 
-# The rows of the result in the plain output $1: the derivative of x^2.
+# The rows of the result in the plain output $1: the derivative of x^2,
+# compared with the tuned formula when there is one.
 provjeri_rezultat() {
   procitaj_formulu "$1"
   [ -n "$sazeto" ] || fail "$1: no simplified form of '$formula'"
-  provjeri_derivaciju "$sazeto" "$derivacija" "2*x"
+  provjeri_derivaciju "${dotjerano:-$sazeto}" "$derivacija" "2*x"
 }
 
 # 1. Into a file, in the same second as a run on a screen: the same files.
@@ -83,7 +91,7 @@ for pokusaj in 1 2 3; do
   cekaj_kraj "$NAJDULJE_SEKUNDI" || fail "the run into a file did not end within $NAJDULJE_SEKUNDI s"
   [ "$status" -eq 0 ] || fail "the run into a file ended with status $status, not 0"
   [ ! -s "$datoteka.err" ] || fail "stderr is not empty: $(cat "$datoteka.err")"
-  cekaj_prozor "$zaslon"
+  cekaj_prozor "zaslon$pokusaj" "$zaslon"
   if cmp -s "$zaslon/ZaGnuplot" "$datoteka/ZaGnuplot" && cmp -s "$zaslon/uzorak" "$datoteka/uzorak"; then
     break
   fi
@@ -117,7 +125,7 @@ for slucaj in "mali|60|12|TERM=xterm|$premalen" "dumb|80|25|TERM=dumb|"; do
   w="$dir/$ime"
   pripremi "$w"
   u_prozoru "$ime" "$sirina" "$visina" "$w" "$term"
-  cekaj_prozor "$w"
+  cekaj_prozor "$ime" "$w"
   zapis_prozora "$ime" "$w.out"
   provjeri_obicne_redke "$w.out" "$prvi" "$w"
   provjeri_rezultat "$w.out"

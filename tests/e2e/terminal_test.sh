@@ -52,14 +52,31 @@ EOF
 
 # The shell traps SIGINT so that Ctrl+C (sent to the whole foreground group)
 # does not end it before it records the program's status; the program itself
-# starts with the default disposition, a trap being reset on exec.
+# starts with the default disposition, a trap being reset on exec. Once the
+# program has ended, the shell sets the pane's title to $KRAJ: tmux reads
+# the terminal's output in order, so once it shows that title it has drawn
+# everything the program wrote, which the status file alone does not tell.
 # Starts the program in session $1, working directory $2.
+KRAJ=nagibar-kraj
 pokreni() {
   tmux -L "$sock" -f "$dir/tmux.conf" new-session -d -s "$1" -x 80 -y 25 -c "$2" -- \
-    sh -c 'trap : INT; "$0"; echo $? >status.tmp; mv status.tmp status; exec sleep 3600' "$program"
+    sh -c 'trap : INT; "$0"; s=$?; printf "\033]2;%s\007" "$1"; echo $s >status.tmp; mv status.tmp status
+      exec sleep 3600' "$program" "$KRAJ"
   local size
   size=$(tmux -L "$sock" display -p -t "$1" '#{pane_width}x#{pane_height}')
   [ "$size" = "80x25" ] || fail "the pane is $size, not 80x25"
+}
+
+# Waits up to $3 tenths of a second until the program in session $1,
+# working directory $2, has ended and tmux has drawn all it wrote; false
+# when that has not happened by then.
+cekaj_kraj() {
+  local n
+  for ((n = 0; n < $3; n++)); do
+    [ -e "$2/status" ] && [ "$(tmux -L "$sock" display -p -t "$1" '#{pane_title}')" = "$KRAJ" ] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 start=$(date +%s%N)
@@ -124,7 +141,14 @@ for _ in $(seq 300); do
     elapsed_ms=$((($(date +%s%N) - start) / 1000000))
     [ $((seconds * 1000)) -le $((elapsed_ms + 1000)) ] ||
       fail "row 14 shows ${seconds} s after only ${elapsed_ms} ms"
-    if [ "$seconds" -ge 3 ]; then ok=1; break; fi
+    if [ "$seconds" -ge 3 ]; then
+      # Rows 11 and 12 agree also in a redraw caught before its row 13,
+      # which the check below needs: the screen counts only when a second
+      # capture shows it unchanged.
+      prvi=$screen
+      capture
+      if [ "$screen" = "$prvi" ]; then ok=1; break; fi
+    fi
   fi
   [ ! -e "$work/status" ] || fail "the program ended on its own during the search (status $(cat "$work/status"))"
   sleep 0.1
@@ -135,12 +159,16 @@ progress="$screen"
 [ ! -e "$work/status" ] || fail "the search ended before Ctrl+C (status $(cat "$work/status"))"
 tmux -L "$sock" send-keys -t nagibar C-c
 
+# The search stops within 10 s: the result's sentence is drawn. Tuning and
+# simplifying a long result may take seconds more on a slow build.
+gotovo() { tmux -L "$sock" capture-pane -p -S - -t nagibar | grep -qxF "Gotovo! Najbolja nadena funkcija:"; }
 for _ in $(seq 100); do
-  [ -e "$work/status" ] && break
+  [ -e "$work/status" ] || gotovo && break
   sleep 0.1
 done
+[ -e "$work/status" ] || gotovo || { capture; fail "the search did not stop within 10 s of Ctrl+C"; }
+cekaj_kraj nagibar "$work" 4000 || { capture; fail "the program did not end within 400 s of its result"; }
 capture
-[ -e "$work/status" ] || fail "the program did not end within 10 s of Ctrl+C"
 status=$(cat "$work/status")
 [ "$status" = 1 ] || fail "exit status after Ctrl+C is $status, not 1"
 
@@ -227,11 +255,7 @@ for pokusaj in 1 2 3; do
   echo "+ *" >"$w/operatori"
   echo "0 1 x^2" >"$w/ulaz"
   pokreni "kvadrat$pokusaj" "$w"
-  for _ in $(seq 600); do
-    [ -e "$w/status" ] && break
-    sleep 0.1
-  done
-  [ -e "$w/status" ] || fail "x^2 with + * did not end within 60 s"
+  cekaj_kraj "kvadrat$pokusaj" "$w" 600 || fail "x^2 with + * did not end within 60 s"
   [ "$(cat "$w/status")" = 0 ] || fail "x^2 with + * ended with status $(cat "$w/status"), not 0"
   procitaj_rezultat "kvadrat$pokusaj"
   # The derivative is compared with the tuned formula when there is one.

@@ -1,9 +1,10 @@
 # Shared by the end-to-end scripts, sourced after their usage line: the
 # program's path, a temporary directory removed on exit, the background
 # program's pid (killed on exit if still running), `fail`,
-# `pricekaj_novu_sekundu`, `pokreni`, `cekaj_kraj`, `pokreni_do_kraja`,
-# `zapisi_zagnuplot`, `procitaj_formulu`, `provjeri_obicne_redke`,
-# `provjeri_zagnuplot`, `provjeri_dotjerano` and `provjeri_derivaciju`.
+# `pricekaj_novu_sekundu`, `pokreni`, `cekaj_kraj`, `cekaj_prekid`,
+# `pokreni_do_kraja`, `zapisi_zagnuplot`, `procitaj_formulu`,
+# `provjeri_obicne_redke`, `provjeri_zagnuplot`, `provjeri_dotjerano` and
+# `provjeri_derivaciju`.
 program=$(realpath "$1")
 dir=$(mktemp -d)
 pid=""
@@ -62,6 +63,24 @@ cekaj_kraj() {
 # A whole search: eight runs of at most 40 s each, with a margin for a slow
 # machine.
 NAJDULJE_SEKUNDI=400
+
+# Waits for the program started in directory $1 to end after a SIGINT: the
+# search stops within 10 s (the result's sentence is written, or the program
+# ends without one), and the program ends within a whole search after that,
+# the tuning and simplifying of a long result taking seconds on a slow
+# build. Sets `status`; fails naming $2 when either takes longer.
+cekaj_prekid() {
+  local n
+  for ((n = 0; n < 100; n++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    grep -q "Gotovo!" "$1.out" 2>/dev/null && break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null && ! grep -q "Gotovo!" "$1.out" 2>/dev/null; then
+    fail "$2: the search did not stop within 10 s of SIGINT"
+  fi
+  cekaj_kraj "$NAJDULJE_SEKUNDI" || fail "$2: the program did not end within $NAJDULJE_SEKUNDI s of its result"
+}
 
 # Runs the program in directory $1 to its end, failing when it runs longer
 # than a whole search, with its output in $1.out and $1.err. Sets `status`.
@@ -178,9 +197,10 @@ provjeri_derivaciju() {
 
 # The row "Dotjerano", when procitaj_formulu found one, against the fitness
 # $1 of the formula shown (six decimals, as ZaGnuplot writes it): its Kazna
-# is below 0.99 of it.
+# is below 0.99 of it. The Kazna has six significant digits, so it may be
+# rounded up by five parts in a million past that bound.
 provjeri_dotjerano() {
   [ -z "$dotjerano" ] && return 0
-  awk -v d="$dotjerano_kazna" -v s="$1" 'BEGIN { exit !(d < 0.99 * s + 1e-6) }' ||
+  awk -v d="$dotjerano_kazna" -v s="$1" 'BEGIN { exit !(d < 0.99 * s + 1e-6 + 1e-5 * d) }' ||
     fail "the tuned formula '$dotjerano' (Kazna $dotjerano_kazna) does not improve on the result's $1"
 }
