@@ -269,6 +269,20 @@ std::optional<ex> tocnoIliDouble(Operacija op, const ex& a, const ex& b) {
   return broj(*r);
 }
 
+// An operation over doubles as the evaluator computes it; NaN where it has
+// no finite value.
+double uDoubleima(Operacija op, double a, double b, bool binarna) {
+  if (!std::isfinite(a) || !std::isfinite(b)) return NAN;
+  try {
+    std::optional<ex> r = operacija(op, numeric(a), binarna ? ex(numeric(b)) : ex(), true);
+    algebra::Racun racun;
+    if (!r || !racun.prevedi(*r)) return NAN;
+    return racun.vrijednost(0);
+  } catch (...) {
+    return NAN;
+  }
+}
+
 // The nodes the root uses, directly or through others: a definition the
 // expression does not use has no part in it.
 std::vector<bool> potrebni(const std::vector<Element>& elementi) {
@@ -304,27 +318,65 @@ std::optional<ex> izgradi(const std::vector<Element>& elementi, const std::strin
   const std::vector<bool> p = potrebni(elementi);
   std::vector<ex> vrijednosti(elementi.size());
   std::vector<bool> imaX(elementi.size());
+  // The value in doubles of each part without x, as the search computes it.
+  std::vector<double> uDoubleu(elementi.size(), NAN);
   for (std::size_t i = 0; i < elementi.size(); ++i) {
     if (!p[i]) continue;
     const Element& e = elementi[i];
     ex r;
     bool operandiImajuX = false;
     if (e.vrsta == Element::Broj) {
-      std::optional<numeric> b = racionalni(std::string_view(tekst).substr(e.pocetak, e.duljina));
+      const std::string broj = tekst.substr(e.pocetak, e.duljina);
+      std::optional<numeric> b = racionalni(broj);
       if (!b) return std::nullopt;
       r = *b;
+      uDoubleu[i] = std::strtod(broj.c_str(), nullptr);
     } else if (e.vrsta == Element::Varijabla) {
       r = algebra::varijabla();
       operandiImajuX = true;
     } else if (e.vrsta == Element::Pi) {
       r = numeric(M_PI);
+      uDoubleu[i] = M_PI;
     } else {
-      const ex a = vrijednosti[e.lijevo], b = e.desno >= 0 ? vrijednosti[e.desno] : ex();
-      operandiImajuX = imaX[e.lijevo] || (e.desno >= 0 && imaX[e.desno]);
-      std::optional<ex> o =
-          operandiImajuX ? operacija(e.op, a, b, false) : tocnoIliDouble(e.op, a, b);
-      if (!o) return std::nullopt;
+      const bool binarna = e.desno >= 0;
+      ex a = vrijednosti[e.lijevo], b = binarna ? vrijednosti[e.desno] : ex();
+      operandiImajuX = imaX[e.lijevo] || (binarna && imaX[e.desno]);
+      auto izracunaj = [&] {
+        return operandiImajuX ? operacija(e.op, a, b, false) : tocnoIliDouble(e.op, a, b);
+      };
+      std::optional<ex> o;
+      try {
+        o = izracunaj();
+      } catch (...) {
+        o.reset();
+      }
+      if (!o) {
+        // Decimal constants read exactly can cancel to a zero that the
+        // search, computing in doubles, never sees: (0.1+0.2)-0.3 is 5.55e-17
+        // there. Such an operand is taken in doubles, so that a formula the
+        // search scored is not left out for a pole it does not have.
+        bool zamijenjeno = false;
+        auto uzmiDouble = [&](ex& operand, int element) {
+          const double v = uDoubleu[element];
+          if (imaX[element] || !operand.is_zero() || !std::isfinite(v) || v == 0) return;
+          operand = numeric(v);
+          zamijenjeno = true;
+        };
+        uzmiDouble(a, e.lijevo);
+        if (binarna) uzmiDouble(b, e.desno);
+        if (zamijenjeno) {
+          try {
+            o = izracunaj();
+          } catch (...) {
+            o.reset();
+          }
+        }
+        if (!o) return std::nullopt;
+      }
       r = *o;
+      if (!operandiImajuX)
+        uDoubleu[i] =
+            uDoubleima(e.op, uDoubleu[e.lijevo], binarna ? uDoubleu[e.desno] : 0, binarna);
     }
     if (is_a<numeric>(r) && !ex_to<numeric>(r).is_real()) return std::nullopt;
     imaX[i] = !is_a<numeric>(r);

@@ -156,6 +156,32 @@ TEST_F(SazimanjeTest, LeavesOutWhatHasNoRealValue) {
   }
 }
 
+// Decimal constants read exactly can cancel to zero where the search, in
+// doubles, has a tiny number: (0.1+0.2)-0.3 is 5.55e-17 there. A formula the
+// search scored as finite is simplified with the values it was scored by.
+TEST_F(SazimanjeTest, ConstantsThatCancelOnlyExactlyKeepTheSearchsValue) {
+  Evaluator sirovi, sazeti;
+  for (const char* formula : {
+           "(x)/(((0.100000)+(0.200000))-(0.300000))",
+           "(x)+((0.500000)/((x)/(((0.100000)+(0.200000))-(0.300000))))",
+           "(x)*(log(((0.100000)+(0.200000))-(0.300000)))",
+           "(x)+((((0.100000)+(0.200000))-(0.300000))^(-1.000000))",
+       }) {
+    SCOPED_TRACE(formula);
+    std::optional<std::string> t = sazmi(formula);
+    ASSERT_TRUE(t.has_value());
+    ASSERT_EQ(sirovi.Parse(formula), -1);
+    ASSERT_EQ(sazeti.Parse(*t), -1) << *t;
+    for (double x : {-1.7, 0.3, 2.9}) {
+      double a = sirovi.Eval(x);
+      ASSERT_EQ(sirovi.EvalError(), 0);
+      EXPECT_NEAR(sazeti.Eval(x), a, 1e-5 * std::fabs(a)) << *t;
+    }
+  }
+  // A zero that doubles give too stays a pole.
+  EXPECT_EQ(sazmi("(x)/(((0.500000)+(0.250000))-(0.750000))"), std::nullopt);
+}
+
 TEST_F(SazimanjeTest, DifferentiatesFExactly) {
   const struct {
     const char* f;
