@@ -38,33 +38,47 @@ std::uint32_t brojDo(const Cvor* n, int granica) {
   return broj;
 }
 
+// The (k+1)-th node in post-order of n's subtree whose height is at most
+// `granica`, n lying at depth d, its depth written to `dubina`; null when the
+// subtree holds no more than k such nodes (k is then reduced by their
+// number). A subtree no higher than the limit is passed over or gone down by
+// its counts alone.
+Cvor* nadi(Cvor* n, int granica, std::uint32_t& k, int d, int& dubina) {
+  if (n->visina <= granica) {
+    if (k >= n->velicina) {
+      k -= n->velicina;
+      return nullptr;
+    }
+    // Post-order: the children's subtrees in turn, then the node itself.
+    for (;;) {
+      Cvor* dalje = nullptr;
+      for (Cvor* c : n->djeca) {
+        if (k < c->velicina) {
+          dalje = c;
+          break;
+        }
+        k -= c->velicina;
+      }
+      if (!dalje) break;  // k is 0 and n is the one
+      n = dalje;
+      ++d;
+    }
+    dubina = d;
+    return n;
+  }
+  for (Cvor* c : n->djeca)
+    if (Cvor* r = nadi(c, granica, k, d + 1, dubina)) return r;
+  return nullptr;  // n itself is higher than the limit
+}
+
 }  // namespace
 
 Cvor* SlucajniCvor(Cvor* korijen, int granica, int& dubina) {
   // The nodes and their order are those IzbrojiCvorove counts and NadiNtog
-  // walks; the kept heights and counts lead to the drawn one down one path.
+  // walks; the kept heights and counts spare walking what lies below the limit.
   OblikStabla(korijen);
   const std::uint32_t broj = brojDo(korijen, granica);
   if (broj == 0) return nullptr;  // only a negative limit gets here
   std::uint32_t k = static_cast<std::uint32_t>(rnd() % static_cast<int>(broj));
-  Cvor* n = korijen;
-  int d = 0;
-  // Post-order: the children's subtrees in turn, then the node itself, which
-  // counts only when no higher than the limit.
-  for (;;) {
-    Cvor* dalje = nullptr;
-    for (Cvor* c : n->djeca) {
-      const std::uint32_t b = brojDo(c, granica);
-      if (k < b) {
-        dalje = c;
-        break;
-      }
-      k -= b;
-    }
-    if (!dalje) break;  // k is 0 and n is the one
-    n = dalje;
-    ++d;
-  }
-  dubina = d;
-  return n;
+  return nadi(korijen, granica, k, 0, dubina);
 }
