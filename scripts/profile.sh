@@ -4,6 +4,7 @@
 # the costliest functions and the share fparser's Parse and Eval take.
 #
 # Usage: scripts/profile.sh [problem from bench/problemi, default polinom]
+# NAGIBAR_JOBS sets the build's parallel jobs (default 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 problem=${1:-polinom}
