@@ -4,13 +4,14 @@
 # the costliest functions and the share fparser's Parse and Eval take.
 #
 # Usage: scripts/profile.sh [problem from bench/problemi, default polinom]
+# NAGIBAR_JOBS sets the build's parallel jobs (default 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 problem=${1:-polinom}
 scripts/setup.sh
 cmake -S . -B build-profile -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O3 -DNDEBUG -g" -DNAGIBAR_BENCH=ON -DNAGIBAR_TESTS=OFF >/dev/null
-cmake --build build-profile -j"$(nproc)" --target nagibar_bench >/dev/null
+cmake --build build-profile -j"${NAGIBAR_JOBS:-6}" --target nagibar_bench >/dev/null
 
 out=build-profile/callgrind.$problem.out
 # Only the timed steps count, not the input, the maturing or the copies.

@@ -102,7 +102,8 @@ void Cvor::operator delete(void* p) {
 #endif
 }
 
-Cvor::Cvor(const Cvor* izvor, bool dijeliVrijednosti) : vrsta(izvor->vrsta) {
+Cvor::Cvor(const Cvor* izvor, bool dijeliVrijednosti)
+    : vrsta(izvor->vrsta), visina(izvor->visina), velicina(izvor->velicina) {
   for (const Cvor* c : izvor->djeca) djeca.push_back(new Cvor(c, dijeliVrijednosti));
   if (dijeliVrijednosti) {
     postaviVrijednosti(izvor->vrijednosti);
@@ -127,6 +128,9 @@ Cvor* kopijaSCijepom(const Cvor* izvor, const Cvor* mjesto, const Cvor* zamjena,
                                   : kopijaSCijepom(c, mjesto, zamjena, cijepIspod));
   n->postaviVrijednosti(izvor->vrijednosti);
   n->provjeren = izvor->provjeren && !cijepIspod;
+  // Above the graft the shape is new; elsewhere it is the source's.
+  n->visina = izvor->visina;
+  n->velicina = cijepIspod ? 0 : izvor->velicina;
   ispod = ispod || cijepIspod;
   return n;
 }
@@ -142,8 +146,24 @@ bool OznaciPromjenu(Cvor* korijen, const Cvor* cvor) {
   bool nadjen = korijen == cvor;
   for (Cvor* c : korijen->djeca)
     if (!nadjen) nadjen = OznaciPromjenu(c, cvor);
-  if (nadjen) korijen->provjeren = false;
+  if (nadjen) {
+    korijen->provjeren = false;
+    korijen->velicina = 0;
+  }
   return nadjen;
+}
+
+void OblikStabla(Cvor* n) {
+  if (n->velicina != 0) return;
+  int visina = 0;
+  std::uint32_t velicina = 1;
+  for (Cvor* c : n->djeca) {
+    OblikStabla(c);
+    if (c->visina + 1 > visina) visina = c->visina + 1;
+    velicina += c->velicina;
+  }
+  n->visina = static_cast<std::uint16_t>(visina);
+  n->velicina = velicina;
 }
 
 Cvor::~Cvor() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -80,6 +81,14 @@ class Cvor final {
   // clears it on the changed node and every node above (OznaciPromjenu); a
   // copy that shares the values takes it over.
   bool provjeren = false;
+  // The subtree's height and node count, kept for the random node choice so
+  // that it need not walk the whole tree; a count of 0 means not yet known
+  // (OblikStabla fills it). Cleared with `provjeren` wherever a tree changes
+  // in place, and on the nodes above a graft; a copy takes it over. A node
+  // whose count is known has it known at every node below. These take the
+  // operands' spare bytes too.
+  std::uint16_t visina = 0;
+  std::uint32_t velicina = 0;
 };
 
 // A copy of the tree rooted at `izvor`, sharing its values, in which the
@@ -93,6 +102,10 @@ Cvor* KopijaSCijepom(const Cvor* izvor, const Cvor* mjesto, const Cvor* zamjena)
 // the tree does not hold it. Whoever changes a node's kind, children or values
 // in place calls it.
 bool OznaciPromjenu(Cvor* korijen, const Cvor* cvor);
+
+// Fills the height and node count of every node of the subtree rooted at n
+// that does not know them yet.
+void OblikStabla(Cvor* n);
 
 // A random tree: each node below the root is an operator with probability 0.7
 // while budget remains; a budget of 12 forces an operator.

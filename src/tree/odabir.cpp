@@ -1,7 +1,6 @@
 #include "tree/odabir.h"
 
-#include <algorithm>
-#include <vector>
+#include <cstdint>
 
 #include "platform/generator.h"
 
@@ -30,30 +29,56 @@ Cvor* NadiNtog(Cvor* n, int granica, int& k, int dubina, int& maks, int& nadena)
 
 namespace {
 
-struct Kandidat {
-  Cvor* cvor;
-  int dubina;
-};
+// Number of nodes in n's subtree whose height is at most `granica`: a subtree
+// no higher than that counts whole, without a walk.
+std::uint32_t brojDo(const Cvor* n, int granica) {
+  if (n->visina <= granica) return n->velicina;
+  std::uint32_t broj = 0;
+  for (const Cvor* c : n->djeca) broj += brojDo(c, granica);
+  return broj;
+}
 
-// Appends, in post-order, each node of n's subtree whose height is at most
-// `granica`, with its depth; returns n's height. The same nodes in the same
-// order as IzbrojiCvorove counts and NadiNtog walks, in one pass.
-int skupi(Cvor* n, int granica, int dubina, std::vector<Kandidat>& kandidati) {
-  int visina = 0;
-  for (Cvor* c : n->djeca) visina = std::max(visina, skupi(c, granica, dubina + 1, kandidati) + 1);
-  if (visina <= granica) kandidati.push_back({n, dubina});
-  return visina;
+// The (k+1)-th node in post-order of n's subtree whose height is at most
+// `granica`, n lying at depth d, its depth written to `dubina`; null when the
+// subtree holds no more than k such nodes (k is then reduced by their
+// number). A subtree no higher than the limit is passed over or gone down by
+// its counts alone.
+Cvor* nadi(Cvor* n, int granica, std::uint32_t& k, int d, int& dubina) {
+  if (n->visina <= granica) {
+    if (k >= n->velicina) {
+      k -= n->velicina;
+      return nullptr;
+    }
+    // Post-order: the children's subtrees in turn, then the node itself.
+    for (;;) {
+      Cvor* dalje = nullptr;
+      for (Cvor* c : n->djeca) {
+        if (k < c->velicina) {
+          dalje = c;
+          break;
+        }
+        k -= c->velicina;
+      }
+      if (!dalje) break;  // k is 0 and n is the one
+      n = dalje;
+      ++d;
+    }
+    dubina = d;
+    return n;
+  }
+  for (Cvor* c : n->djeca)
+    if (Cvor* r = nadi(c, granica, k, d + 1, dubina)) return r;
+  return nullptr;  // n itself is higher than the limit
 }
 
 }  // namespace
 
 Cvor* SlucajniCvor(Cvor* korijen, int granica, int& dubina) {
-  // Kept between calls: a search selects twice a step.
-  static std::vector<Kandidat> kandidati;
-  kandidati.clear();
-  skupi(korijen, granica, 0, kandidati);
-  if (kandidati.empty()) return nullptr;  // only a negative limit gets here
-  const int k = rnd() % static_cast<int>(kandidati.size());
-  dubina = kandidati[k].dubina;
-  return kandidati[k].cvor;
+  // The nodes and their order are those IzbrojiCvorove counts and NadiNtog
+  // walks; the kept heights and counts spare walking what lies below the limit.
+  OblikStabla(korijen);
+  const std::uint32_t broj = brojDo(korijen, granica);
+  if (broj == 0) return nullptr;  // only a negative limit gets here
+  std::uint32_t k = static_cast<std::uint32_t>(rnd() % static_cast<int>(broj));
+  return nadi(korijen, granica, k, 0, dubina);
 }

@@ -120,7 +120,7 @@ TEST_F(Krizanje, MutatingATerminalKeepsTheTreeAndRescores) {
   EXPECT_EQ(j.dobrota, 0.0) << "scored again against the changed sample";
 }
 
-TEST_F(Krizanje, RandomCrossoversAndMutationsKeepTheDepthBound) {
+TEST_F(Krizanje, RandomCrossoversAndMutationsKeepTheDepthBoundAndTheKeptShapes) {
   omoguci({"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"});
   std::vector<Jedinka*> pop;
   for (int i = 0; i < 20; ++i) pop.push_back(new Jedinka());
@@ -129,6 +129,9 @@ TEST_F(Krizanje, RandomCrossoversAndMutationsKeepTheDepthBound) {
     Jedinka* dijete = Krizaj(pop[i], pop[j]);
     for (int m = 0; m < 3; ++m) dijete->Mutiraj();
     ASSERT_LE(visina(dijete->korijen), MAKS_DUBINA);
+    // The node choice leans on the kept heights and counts: a stale one
+    // would shift every later draw.
+    ASSERT_EQ(NetocnihOblika(dijete->korijen), 0) << "step " << korak;
     delete pop[z];
     pop[z] = dijete;
   }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,32 @@ Cvor* NagibarTest::op(const char* ime, std::initializer_list<Cvor*> djeca) {
     if (v.naziv == ime) n->vrsta = &v;
   n->djeca = djeca;
   return n;
+}
+
+namespace {
+
+// Counts the nodes whose kept figures differ from a walk of their subtree;
+// writes the walk's height and count.
+int netocnih(const Cvor* n, int& visina, int& velicina) {
+  int pogresnih = 0;
+  visina = 0;
+  velicina = 1;
+  for (const Cvor* c : n->djeca) {
+    int v = 0, b = 0;
+    pogresnih += netocnih(c, v, b);
+    visina = std::max(visina, v + 1);
+    velicina += b;
+  }
+  if (n->visina != visina || static_cast<int>(n->velicina) != velicina) ++pogresnih;
+  return pogresnih;
+}
+
+}  // namespace
+
+int NetocnihOblika(Cvor* n) {
+  OblikStabla(n);
+  int v = 0, b = 0;
+  return netocnih(n, v, b);
 }
 
 Cvor* NagibarTest::x() {

@@ -86,6 +86,10 @@ class KonzolaNaStderr final : public Konzola {
   void pisi(std::string_view tekst) override;
 };
 
+// Fills the kept heights and node counts of the tree rooted at n and returns
+// how many of its nodes then hold other figures than their subtree has.
+int NetocnihOblika(Cvor* n);
+
 // Resets the program-wide state and the interrupt flag, installs the fakes and
 // builds the kind tables.
 // Operators are enabled by name (e.g. {"+", "sin"}).

@@ -129,6 +129,66 @@ TEST_F(Stabla, AGraftCopyAndAToldChangeClearTheMarksAboveTheChangeOnly) {
   for (Cvor* c : {izvor, zamjena, dijete, sam}) delete c;
 }
 
+TEST_F(Stabla, KeptShapesStayExactThroughCopiesGraftsAndToldChanges) {
+  omoguci({"+", "sin", "cos"});
+  // (x)+(sin(cos(x))) and (cos(x))+(x), their figures filled before each change.
+  auto izvor = [&] {
+    return cvor(vrsta("+"), {x(), cvor(vrsta("sin"), {cvor(vrsta("cos"), {x()})})});
+  };
+  auto zamjena = [&] { return cvor(vrsta("+"), {cvor(vrsta("cos"), {x()}), x()}); };
+  struct Slucaj {
+    const char* opis;
+    std::function<Cvor*(Cvor* a, Cvor* b)> promjena;  // may change a in place
+    const char* rezultat;
+  };
+  const Slucaj slucajevi[] = {
+      {"plain copy", [](Cvor* a, Cvor*) { return new Cvor(a); }, "(x)+(sin(cos(x)))"},
+      {"sharing copy", [](Cvor* a, Cvor*) { return new Cvor(a, true); }, "(x)+(sin(cos(x)))"},
+      {"graft at the root", [](Cvor* a, Cvor* b) { return KopijaSCijepom(a, a, b); },
+       "(cos(x))+(x)"},
+      {"graft at the left leaf", [](Cvor* a, Cvor* b) { return KopijaSCijepom(a, a->djeca[0], b); },
+       "((cos(x))+(x))+(sin(cos(x)))"},
+      {"graft at the deepest leaf",
+       [](Cvor* a, Cvor* b) { return KopijaSCijepom(a, a->djeca[1]->djeca[0]->djeca[0], b); },
+       "(x)+(sin(cos((cos(x))+(x))))"},
+      {"graft of a shallower subtree",
+       [](Cvor* a, Cvor* b) { return KopijaSCijepom(a, a->djeca[1], b->djeca[1]); }, "(x)+(x)"},
+      {"graft of the tree into itself",
+       [](Cvor* a, Cvor*) { return KopijaSCijepom(a, a->djeca[0], a); },
+       "((x)+(sin(cos(x))))+(sin(cos(x)))"},
+      {"operand replaced in place, told",
+       [](Cvor* a, Cvor* b) {
+         Cvor* sinus = a->djeca[1];
+         delete sinus->djeca[0];
+         sinus->djeca[0] = new Cvor(b);
+         EXPECT_TRUE(OznaciPromjenu(a, sinus));
+         return new Cvor(a);
+       },
+       "(x)+(sin((cos(x))+(x)))"},
+      {"operands dropped in place, told",
+       [&](Cvor* a, Cvor*) {
+         Cvor* sinus = a->djeca[1];
+         sinus->obrisiDjecu();
+         sinus->vrsta = &konstante[0];
+         EXPECT_TRUE(OznaciPromjenu(a, sinus));
+         return new Cvor(a);
+       },
+       "(x)+(x)"},
+  };
+  for (const Slucaj& s : slucajevi) {
+    Cvor* a = izvor();
+    Cvor* b = zamjena();
+    ASSERT_EQ(NetocnihOblika(a), 0);
+    ASSERT_EQ(NetocnihOblika(b), 0);
+    Cvor* r = s.promjena(a, b);
+    EXPECT_EQ(r->ToStr(), s.rezultat) << s.opis;
+    EXPECT_EQ(NetocnihOblika(r), 0) << s.opis;
+    EXPECT_EQ(NetocnihOblika(a), 0) << s.opis << ", the source";
+    EXPECT_EQ(NetocnihOblika(b), 0) << s.opis << ", the replacement";
+    for (Cvor* c : {a, b, r}) delete c;
+  }
+}
+
 TEST_F(Stabla, GrowDrawsForEveryNodeDepthFirstLeftToRight) {
   omoguci({"+", "sin"});
   // grow(2): root v=LOW, op draw 0 -> "+"; left grow(1): v=LOW, op 1 -> "sin";
