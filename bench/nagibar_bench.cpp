@@ -46,10 +46,10 @@
 #include "evolution/vrednovanje.h"
 #include "input/ulaz.h"
 #include "nagibar/program.h"
-#include "nagibar/stanje.h"
 #include "platform/generator.h"
 #include "platform/konzola.h"
 #include "platform/sat.h"
+#include "stanje/stanje.h"
 #include "tree/vrsta_cvora.h"
 
 namespace {

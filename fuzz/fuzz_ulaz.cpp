@@ -19,9 +19,9 @@
 #include "evolution/jedinka.h"
 #include "evolution/krizanje.h"
 #include "input/ulaz.h"
-#include "nagibar/stanje.h"
 #include "platform/generator.h"
 #include "platform/konzola.h"
+#include "stanje/stanje.h"
 #include "tree/odabir.h"
 #include "tree/vrsta_cvora.h"
 

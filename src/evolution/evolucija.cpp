@@ -4,11 +4,11 @@
 
 #include "evolution/krizanje.h"
 #include "evolution/populacija.h"
-#include "nagibar/stanje.h"
 #include "platform/generator.h"
 #include "platform/prekid.h"
 #include "platform/sat.h"
 #include "report/ispis.h"
+#include "stanje/stanje.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "evolution/pozivi_stabla.h"
 #include "evolution/tocka.h"
 #include "evolution/vrednovanje.h"
-#include "nagibar/stanje.h"
+#include "stanje/stanje.h"
 
 namespace {
 

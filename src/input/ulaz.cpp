@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "evaluator/evaluator.h"
-#include "nagibar/stanje.h"
 #include "platform/konzola.h"
+#include "stanje/stanje.h"
 #include "tree/vrsta_cvora.h"
 
 namespace {

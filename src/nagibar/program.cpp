@@ -9,12 +9,12 @@
 #include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
 #include "input/ulaz.h"
-#include "nagibar/stanje.h"
 #include "platform/generator.h"
 #include "platform/konzola.h"
 #include "platform/prekid.h"
 #include "report/ispis.h"
 #include "report/izlaz.h"
+#include "stanje/stanje.h"
 #include "tree/vrsta_cvora.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "evaluator/evaluator.h"
 #include "evolution/evolucija.h"
 #include "evolution/kazna.h"
-#include "nagibar/stanje.h"
 #include "platform/konzola.h"
 #include "platform/prekid.h"
 #include "prilagodba/najmanji_kvadrati.h"
+#include "stanje/stanje.h"
 #include "tree/cvor.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "evolution/jedinka.h"
-#include "nagibar/stanje.h"
 #include "platform/konzola.h"
 #include "platform/sat.h"
+#include "stanje/stanje.h"
 
 namespace {
 

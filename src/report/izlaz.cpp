@@ -4,16 +4,14 @@
 
 #include "algebra/sazimanje.h"
 #include "evolution/jedinka.h"
-#include "nagibar/stanje.h"
 #include "platform/konzola.h"
 #include "report/dotjerivanje.h"
+#include "stanje/stanje.h"
 
 namespace {
 
 // Says in one line that a result file could not be written; the program goes on.
-void javiGresku(const char* ime) {
-  ispisi("Datoteku %s nije moguce zapisati!\n", ime);
-}
+void javiGresku(const char* ime) { ispisi("Datoteku %s nije moguce zapisati!\n", ime); }
 
 // Writes beside the final name and renames when complete, so that a file
 // from an earlier run is replaced whole and never left half-written.

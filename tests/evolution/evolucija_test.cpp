@@ -13,9 +13,9 @@
 #include "evolution/jedinka.h"
 #include "evolution/populacija.h"
 #include "evolution/vrednovanje.h"
-#include "nagibar/stanje.h"
 #include "platform/prekid.h"
 #include "podrska/podrska.h"
+#include "stanje/stanje.h"
 
 namespace {
 

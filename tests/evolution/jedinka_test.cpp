@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "nagibar/stanje.h"
 #include "podrska/podrska.h"
+#include "stanje/stanje.h"
 
 namespace {
 

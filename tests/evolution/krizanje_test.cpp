@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "nagibar/stanje.h"
 #include "platform/generator.h"
 #include "podrska/podrska.h"
+#include "stanje/stanje.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
 #include "evolution/populacija.h"
-#include "nagibar/stanje.h"
 #include "podrska/podrska.h"
+#include "stanje/stanje.h"
 #include "tree/vrsta_cvora.h"
 
 namespace {

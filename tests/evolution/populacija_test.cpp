@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "nagibar/stanje.h"
 #include "platform/prekid.h"
 #include "podrska/podrska.h"
+#include "stanje/stanje.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "evaluator/pozivi.h"
 #include "evolution/jedinka.h"
-#include "nagibar/stanje.h"
 #include "podrska/podrska.h"
+#include "stanje/stanje.h"
 #include "tree/vrsta_cvora.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "evolution/populacija.h"
 #include "evolution/pozivi_stabla.h"
 #include "evolution/vrednovanje.h"
-#include "nagibar/stanje.h"
 #include "podrska/podrska.h"
+#include "stanje/stanje.h"
 #include "tree/vrsta_cvora.h"
 
 namespace {

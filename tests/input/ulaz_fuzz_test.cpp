@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "input/ulaz.h"
-#include "nagibar/stanje.h"
 #include "podrska/podrska.h"
+#include "stanje/stanje.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "nagibar/stanje.h"
 #include "podrska/podrska.h"
+#include "stanje/stanje.h"
 #include "tree/vrsta_cvora.h"
 
 namespace {

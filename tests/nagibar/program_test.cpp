@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "evolution/jedinka.h"
-#include "nagibar/stanje.h"
 #include "platform/prekid.h"
 #include "podrska/podrska.h"
+#include "stanje/stanje.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "evolution/jedinka.h"
-#include "nagibar/stanje.h"
 #include "platform/prekid.h"
+#include "stanje/stanje.h"
 #include "tree/vrsta_cvora.h"
 
 int SkriptiraniGenerator::sljedeci() {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "evolution/jedinka.h"
-#include "nagibar/stanje.h"
 #include "podrska/podrska.h"
+#include "stanje/stanje.h"
 
 namespace {
 

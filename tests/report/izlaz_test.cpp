@@ -8,8 +8,8 @@
 #include "evaluator/evaluator.h"
 #include "evolution/jedinka.h"
 #include "input/ulaz.h"
-#include "nagibar/stanje.h"
 #include "podrska/podrska.h"
+#include "stanje/stanje.h"
 
 namespace {
 

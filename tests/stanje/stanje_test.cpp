@@ -1,4 +1,4 @@
-#include "nagibar/stanje.h"
+#include "stanje/stanje.h"
 
 #include <gtest/gtest.h>
 
