@@ -31,7 +31,7 @@ check() {
   env --default-signal=INT -C "$work" valgrind --tool=memcheck --error-exitcode=9 \
     --leak-check=full --errors-for-leak-kinds=definite --track-origins=yes \
     --suppressions="$root/scripts/memcheck.supp" \
-    --log-file="$work/valgrind.log" "$root/build-memcheck/nagibar" >"$work/screen" 2>&1 &
+    --log-file="$work/valgrind.log" "$root/build-memcheck/nagibar" -j 1 >"$work/screen" 2>&1 &
   pid=$!
   if [ "$mode" = interrupt ]; then
     # Valgrind slows the start-up a lot: wait (bounded) for the search to show.

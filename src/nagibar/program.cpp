@@ -9,6 +9,8 @@
 #include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
 #include "input/ulaz.h"
+#include "nagibar/opcije.h"
+#include "nagibar/pretrage.h"
 #include "platform/generator.h"
 #include "platform/konzola.h"
 #include "platform/prekid.h"
@@ -33,6 +35,9 @@ constexpr RedakNaslova NASLOV[] = {
     {4, "genetskim programiranjem nad stablima izraza"},
 };
 
+// The program's name; the seed follows on the row below.
+constexpr int REDAK_IMENA = 1;
+
 // The last column the title reaches.
 constexpr int sirinaNaslova() {
   std::size_t n = 0;
@@ -53,8 +58,10 @@ volatile std::sig_atomic_t ulazProcitan = 0;
 
 }  // namespace
 
-void Init() {
-  posijaj(static_cast<unsigned int>(std::time(nullptr)));
+void Init(unsigned int sjeme) {
+  posijaj(sjeme);
+  // The seed under the name, so that a run can be repeated with --sjeme.
+  const std::string redakSjemena = formatiraj("Sjeme: %u", sjeme);
   postaviPrekid(prekid);
   napuniTabliceVrsta();
   if (odrediNacinIspisa(REDAKA_ZASLONA, STUPACA_ZASLONA) == NacinIspisa::PREMALEN)
@@ -68,6 +75,7 @@ void Init() {
     for (const RedakNaslova& r : NASLOV) {
       ispisiTekst(r.tekst);
       ispisiTekst("\n");
+      if (r.redak == REDAK_IMENA) ispisiTekst(redakSjemena + "\n");
     }
     return;
   }
@@ -75,6 +83,10 @@ void Init() {
   for (const RedakNaslova& r : NASLOV) {
     gotoxy(STUPAC_NASLOVA, r.redak);
     ispisiTekst(r.tekst);
+    if (r.redak == REDAK_IMENA) {
+      gotoxy(STUPAC_NASLOVA, REDAK_IMENA + 1);
+      ispisiTekst(redakSjemena);
+    }
   }
 }
 
@@ -85,10 +97,14 @@ void prekid(int) {
   prekidZatrazen = 1;
 }
 
-int Pokreni() {
-  Init();
+int Pokreni() { return Pokreni(Opcije{}); }
+
+int Pokreni(const Opcije& opcije) {
+  const unsigned int sjeme = opcije.sjeme.value_or(static_cast<unsigned int>(std::time(nullptr)));
+  Init(sjeme);
   Ulaz();
   ulazProcitan = 1;
+  if (opcije.brojPretraga > 1) return PokreniPretrage(opcije.brojPretraga, sjeme);
   Jedinka* najbolja = new Jedinka();
   for (pokretanje = 0; pokretanje < BROJ_POKRETANJA && !prekidZatrazen; ++pokretanje) {
     IspisiPokretanje();

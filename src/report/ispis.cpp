@@ -28,6 +28,18 @@ Odstupanja odstupanja(const Jedinka* jedinka) {
   return {prosjecno, prosjecno / Amplituda * 100};
 }
 
+Prikaz* prikaz = nullptr;
+
+// The plain line of an improvement, behind `ispred`.
+void redakPoboljsanja(const Jedinka* jedinka, const char* ispred) {
+  Odstupanja o = odstupanja(jedinka);
+  ispisi(
+      "%sPokretanje: %d / %d  Kazna: %.5lf  Prosjecno odstupanje: %.5lf  "
+      "Prosjecno relativno odstupanje: %.5lf%%  Trajanje izvodenja: %.1lfs / %.lf\n",
+      ispred, pokretanje + 1, PRIKAZANO_POKRETANJA, jedinka->dobrota, o.prosjecno, o.relativno,
+      ProsloVrijeme(PocetnoVrijeme) * 60, PRIKAZANO_TRAJANJE);
+}
+
 void redak(int red, const char* oznaka) {
   gotoxy(1, red);
   ispisiTekst(oznaka);
@@ -42,6 +54,7 @@ double ProsloVrijeme(double t0) {
 }
 
 void Ispisi(const Jedinka* jedinka) {
+  if (prikaz) return prikaz->osvjezi(jedinka);
   if (uRedcima()) return;
   gotoxy(1, 10);
   ispisiTekst(TRAZIM);
@@ -59,13 +72,37 @@ void Ispisi(const Jedinka* jedinka) {
 }
 
 void IspisiPoboljsanje(const Jedinka* jedinka) {
+  if (prikaz) return prikaz->poboljsanje(jedinka);
   if (!uRedcima()) return Ispisi(jedinka);
-  Odstupanja o = odstupanja(jedinka);
-  ispisi(
-      "Pokretanje: %d / %d  Kazna: %.5lf  Prosjecno odstupanje: %.5lf  "
-      "Prosjecno relativno odstupanje: %.5lf%%  Trajanje izvodenja: %.1lfs / %.lf\n",
-      pokretanje + 1, PRIKAZANO_POKRETANJA, jedinka->dobrota, o.prosjecno, o.relativno,
-      ProsloVrijeme(PocetnoVrijeme) * 60, PRIKAZANO_TRAJANJE);
+  redakPoboljsanja(jedinka, "");
+}
+
+Prikaz* postaviPrikaz(Prikaz* p) {
+  Prikaz* prije = prikaz;
+  prikaz = p;
+  return prije;
+}
+
+void IspisiPretrage(int aktivnih, int ukupno) {
+  if (uRedcima()) return;
+  redak(16, "Pretrage u tijeku:");
+  ispisi("%15d  / %d", aktivnih, ukupno);
+}
+
+void IspisiPoboljsanjePretrage(const Jedinka* jedinka, int pretraga) {
+  if (!uRedcima()) return Ispisi(jedinka);
+  redakPoboljsanja(jedinka, formatiraj("Pretraga: %d  ", pretraga).c_str());
+}
+
+void IspisiObavijest(const std::string& tekst) {
+  if (uRedcima()) {
+    ispisiTekst(tekst);
+    ispisiTekst("\n");
+    return;
+  }
+  gotoxy(1, 8);
+  obrisiRedak();
+  ispisiTekst(tekst);
 }
 
 void IspisiPokretanje() {

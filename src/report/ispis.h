@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class Jedinka;
 
 // Minutes elapsed since the clock reading t0.
@@ -19,3 +21,29 @@ void IspisiPoboljsanje(const Jedinka* jedinka);
 // In plain lines, one line that the run `pokretanje` starts; on a screen the
 // progress rows show it.
 void IspisiPokretanje();
+
+// Where a search shows its progress when not on this process's screen: a
+// search in a child process hands it to the program that draws.
+class Prikaz {
+ public:
+  virtual ~Prikaz() = default;
+  // A kept improvement (IspisiPoboljsanje).
+  virtual void poboljsanje(const Jedinka* jedinka) = 0;
+  // A timed redraw (Ispisi).
+  virtual void osvjezi(const Jedinka* jedinka) = 0;
+};
+
+// Makes `p` the receiver of Ispisi and IspisiPoboljsanje and returns the
+// previous one; nullptr restores the screen.
+Prikaz* postaviPrikaz(Prikaz* p);
+
+// Row 16 with several searches: how many are still searching, of how many.
+void IspisiPretrage(int aktivnih, int ukupno);
+
+// A kept improvement of the overall best that search `pretraga` (counted
+// from 1) found: the progress rows, or in plain lines the improvement's line
+// behind the search's name.
+void IspisiPoboljsanjePretrage(const Jedinka* jedinka, int pretraga);
+
+// A line of its own below the title or progress rows (row 8 on a screen).
+void IspisiObavijest(const std::string& tekst);

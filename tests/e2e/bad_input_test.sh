@@ -43,7 +43,7 @@ slucajevi=(
   "empty ulaz|+ *||Datoteka ulaz nije potpuna!"
 )
 
-naslov=$'Nagibar funkcija\nTrazi formulu derivacije zadane funkcije\ngenetskim programiranjem nad stablima izraza\n'
+naslov=$'Nagibar funkcija\nSjeme: 1\nTrazi formulu derivacije zadane funkcije\ngenetskim programiranjem nad stablima izraza\n'
 n=0
 for slucaj in "${slucajevi[@]}"; do
   IFS='|' read -r ime operatori ulaz poruka naputak <<<"$slucaj"
@@ -57,7 +57,7 @@ for slucaj in "${slucajevi[@]}"; do
 
   # A search would take far longer than this.
   status=0
-  (cd "$w" && exec timeout 30 "$program" </dev/null >"$w.out" 2>"$w.err") || status=$?
+  (cd "$w" && exec timeout 30 "$program" -j 1 --sjeme 1 </dev/null >"$w.out" 2>"$w.err") || status=$?
   [ "$status" -ne 124 ] || fail "$ime: still running after 30 s"
   [ "$status" -eq 1 ] || fail "$ime: status $status, not 1"
   [ ! -s "$w.err" ] || fail "$ime: stderr is not empty: $(cat "$w.err")"

@@ -30,7 +30,7 @@ new_work() {
 # Runs the program in $work to its end (bounded) and sets `status`. With
 # `interrupt`, sends SIGINT once the search shows.
 run() {
-  env --default-signal=INT -C "$work" "$program" >"$work/screen" 2>"$work/stderr" &
+  env --default-signal=INT -C "$work" "$program" -j 1 >"$work/screen" 2>"$work/stderr" &
   local pid=$! waited=0
   if [ "${1:-}" = interrupt ]; then
     until grep -q "Trazim" "$work/screen"; do
@@ -129,10 +129,10 @@ input_case() {
   eval "$2"
   run
   expect_status 1
-  # The sentence stands on the line after the title's three and ends the output.
+  # The sentence stands on the line after the title's four and ends the output.
   [ "$(grep -oF -- "$3" "$work/screen" | wc -l)" -eq 1 ] || fail "'$3' not shown once"
   [ "$(tail -c $((${#3} + 1)) "$work/screen")" = "$3" ] || fail "the screen does not end with '$3'"
-  [ "$(lines | wc -l)" -eq 4 ] || fail "more than the title and one sentence"
+  [ "$(lines | wc -l)" -eq 5 ] || fail "more than the title and one sentence"
   expect_no_line "Trazim"
   for f in ZaGnuplot uzorak ZaGnuplot.novi uzorak.novi; do
     [ -e "$work/$f" ] && fail "$f written"

@@ -64,7 +64,7 @@ wait_screen() {
 # A background job of a script ignores SIGINT; the program gets the default
 # disposition back, as it has when started from a terminal.
 start() {
-  env --default-signal=INT -C "$work" "$program" >"$work/screen" 2>"$work/stderr" &
+  env --default-signal=INT -C "$work" "$program" -j 1 >"$work/screen" 2>"$work/stderr" &
   pid=$!
 }
 

@@ -43,7 +43,7 @@ u_prozoru() {
   local ime=$1 sirina=$2 visina=$3 w=$4 size
   shift 4
   tmux -L "$sock" -f "$dir/tmux.conf" new-session -d -s "$ime" -x "$sirina" -y "$visina" -c "$w" -- \
-    env "$@" sh -c 'trap : INT; "$0"; s=$?; printf "\033]2;%s\007" "$1"; echo $s >status.tmp
+    env "$@" sh -c 'trap : INT; "$0" -j 1; s=$?; printf "\033]2;%s\007" "$1"; echo $s >status.tmp
       mv status.tmp status; exec sleep 3600' "$program" "$KRAJ"
   size=$(tmux -L "$sock" display -p -t "$ime" '#{pane_width}x#{pane_height}')
   [ "$size" = "${sirina}x${visina}" ] || fail "the pane is $size, not ${sirina}x${visina}"
@@ -112,7 +112,7 @@ echo "ok: into a file, plain lines and the same files as on a screen ($k improve
 w="$dir/cijev"
 pripremi "$w"
 status=0
-(cd "$w" && exec env --default-signal=INT "$program" </dev/null 2>"$w.err" | cat >"$w.out") || status=$?
+(cd "$w" && exec env --default-signal=INT "$program" -j 1 </dev/null 2>"$w.err" | cat >"$w.out") || status=$?
 [ "$status" -eq 0 ] || fail "the run into a pipe ended with status $status, not 0"
 provjeri_obicne_redke "$w.out" "" "$w"
 provjeri_rezultat "$w.out"

@@ -60,7 +60,7 @@ EOF
 KRAJ=nagibar-kraj
 pokreni() {
   tmux -L "$sock" -f "$dir/tmux.conf" new-session -d -s "$1" -x 80 -y 25 -c "$2" -- \
-    sh -c 'trap : INT; "$0"; s=$?; printf "\033]2;%s\007" "$1"; echo $s >status.tmp; mv status.tmp status
+    sh -c 'trap : INT; "$0" -j 1; s=$?; printf "\033]2;%s\007" "$1"; echo $s >status.tmp; mv status.tmp status
       exec sleep 3600' "$program" "$KRAJ"
   local size
   size=$(tmux -L "$sock" display -p -t "$1" '#{pane_width}x#{pane_height}')
@@ -95,10 +95,11 @@ why=""
 # with nothing anywhere else; otherwise `why` names the first difference.
 search_screen_ok() {
   [ "$(row 1)" = "${blanks19}Nagibar funkcija" ] || { why="row 1 is not the title at column 20"; return 1; }
+  [[ "$(row 2)" =~ ^\ {19}Sjeme:\ [0-9]+$ ]] || { why="row 2 is not the seed at column 20"; return 1; }
   [[ "$(row 3)" =~ ^\ {19}[^\ ] ]] || { why="row 3 does not start at column 20"; return 1; }
   [[ "$(row 4)" =~ ^\ {19}[^\ ] ]] || { why="row 4 does not start at column 20"; return 1; }
   local r
-  for r in 2 5 6 7 8 9 16 17 18 19 20 21 22 23 24 25; do
+  for r in 5 6 7 8 9 16 17 18 19 20 21 22 23 24 25; do
     [ -z "$(row "$r")" ] || { why="row $r is not empty"; return 1; }
   done
   [ "$(row 10)" = "Trazim... (za prijevremeni prekid pritisnite Ctrl+C)" ] ||

@@ -38,7 +38,7 @@ pricekaj_novu_sekundu() {
 # background jobs start with it ignored.
 pokreni() {
   (cd "$1" && { [ -z "${2:-}" ] || ulimit -v "$2"; } &&
-    exec env --default-signal=INT "$program" </dev/null >"$1.out" 2>"$1.err") &
+    exec env --default-signal=INT "$program" -j 1 </dev/null >"$1.out" 2>"$1.err") &
   pid=$!
   t0=$(date +%s%N)
 }
@@ -131,11 +131,11 @@ procitaj_formulu() {
 provjeri_obicne_redke() {
   ! grep -q $'\e' "$1" || fail "$1: an escape byte in the output"
   { grep -o 'dobrota = [0-9.]*' "$3/ZaGnuplot" || true; } | cut -d' ' -f3 >"$dir/dobrote"
-  awk -v prvi="$2" -v naslov="Nagibar funkcija|Trazi formulu derivacije zadane funkcije|genetskim programiranjem nad stablima izraza" '
+  awk -v prvi="$2" -v naslov="Nagibar funkcija|^Sjeme: [0-9]+$|Trazi formulu derivacije zadane funkcije|genetskim programiranjem nad stablima izraza" '
     function los(s) { print "line " FNR ": " s ": " $0; bad = 1; exit }
     FILENAME != ARGV[2] { d[++nd] = $1; next }
     FNR == 1 && prvi != "" { if ($0 != prvi) los("not \"" prvi "\""); pomak = 1; next }
-    FNR - pomak <= 3 { split(naslov, t, "|"); if ($0 != t[FNR - pomak]) los("not the title"); next }
+    FNR - pomak <= 4 { split(naslov, t, "|"); if (FNR - pomak == 2 ? $0 !~ t[2] : $0 != t[FNR - pomak]) los("not the title"); next }
     kraj == 1 { if ($0 !~ /^[^ ]+$/) los("not a formula"); kraj++; next }
     kraj { if ($0 !~ /^[A-Z][a-z ]*: [^ ]/) los("not a row below the result"); if ($0 ~ /^Sazeto: /) ns++; if ($0 ~ /^Tocna derivacija: /) nt++; next }
     $0 == "Gotovo! Najbolja nadena funkcija:" { kraj = 1; next }

@@ -88,12 +88,14 @@ TEST_F(ProgramTest, AnInterruptBeforeAnyImprovementShowsAFreshIndividual) {
   EXPECT_EQ(brojRedaka("uzorak"), 100u);
 }
 
-// The title: drawn at column 20 of rows 1, 3 and 4 of a cleared screen, the
-// cursor left behind the last line for a message about the input; in plain
-// lines three lines, after the notice when the window is too small.
+// The title: drawn at column 20 of rows 1, 3 and 4 of a cleared screen, with
+// the seed on row 2, the cursor left behind the last line for a message about
+// the input; in plain lines four lines, after the notice when the window is
+// too small.
 TEST_F(ProgramTest, InitDrawsTheTitleOrWritesItsLines) {
   const std::string linije =
       "Nagibar funkcija\n"
+      "Sjeme: 4294967295\n"
       "Trazi formulu derivacije zadane funkcije\n"
       "genetskim programiranjem nad stablima izraza\n";
   struct Slucaj {
@@ -103,7 +105,7 @@ TEST_F(ProgramTest, InitDrawsTheTitleOrWritesItsLines) {
   } slucajevi[] = {
       {"80x25",
        {true, 25, 80},
-       "\x1b[2J\x1b[1;1H\x1b[1;20HNagibar funkcija\x1b[3;20HTrazi formulu derivacije zadane "
+       "\x1b[2J\x1b[1;1H\x1b[1;20HNagibar funkcija\x1b[2;20HSjeme: 4294967295\x1b[3;20HTrazi formulu derivacije zadane "
        "funkcije\x1b[4;20Hgenetskim programiranjem nad stablima izraza"},
       {"63x18", {true, 18, 63}, ""},
       {"not a terminal", {false, 0, 0}, linije},
@@ -119,7 +121,7 @@ TEST_F(ProgramTest, InitDrawsTheTitleOrWritesItsLines) {
     konstante.clear();
     konzola.zapis.clear();
     konzola.opisKonzole = s.konzola;
-    Init();
+    Init(4294967295u);
     EXPECT_EQ(konzola.zapis, s.zapis) << s.opis;
   }
 }
@@ -162,11 +164,11 @@ TEST_F(ProgramTest, PlainLinesGiveTheTitleTheRunsTheImprovementsAndTheResult) {
                 "Prozor terminala je premalen za prikaz (treba barem 63 x 18 znakova): ispis ide "
                 "redak po redak.");
     }
-    for (const char* naslov : {"Nagibar funkcija", "Trazi formulu derivacije zadane funkcije",
-                               "genetskim programiranjem nad stablima izraza"}) {
-      ASSERT_GT(r.size(), i);
-      EXPECT_EQ(r[i++], naslov);
-    }
+    ASSERT_GT(r.size(), i + 4);
+    EXPECT_EQ(r[i++], "Nagibar funkcija");
+    EXPECT_TRUE(std::regex_match(r[i++], std::regex("Sjeme: [0-9]+"))) << r[i - 1];
+    EXPECT_EQ(r[i++], "Trazi formulu derivacije zadane funkcije");
+    EXPECT_EQ(r[i++], "genetskim programiranjem nad stablima izraza");
     std::size_t poboljsanja = 0;
     for (int run = 1; run <= 8; ++run) {
       ASSERT_GT(r.size(), i);

@@ -1,0 +1,283 @@
+#include "nagibar/pretrage.h"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "evolution/evolucija.h"
+#include "evolution/jedinka.h"
+#include "evolution/populacija.h"
+#include "nagibar/program.h"
+#include "platform/generator.h"
+#include "platform/konzola.h"
+#include "platform/prekid.h"
+#include "platform/procesi.h"
+#include "platform/sat.h"
+#include "report/ispis.h"
+#include "report/izlaz.h"
+#include "stanje/stanje.h"
+#include "tree/prijenos.h"
+
+namespace {
+
+// Seconds between redraws of the progress rows.
+constexpr double PERIOD_ISPISA_S = 1.0;
+// Seconds the searches get to end after an interrupt before they are killed.
+constexpr double ROK_PREKIDA_S = 5.0;
+
+// The messages of a search to the program, one line each, numbers in %a so
+// that every bit comes over:
+//   P run t0                  the run under way and its start (a timed redraw)
+//   B run t0 dobrota tree     an improvement of the search's best
+//   K dobrota tree            the search ended; its best
+std::string hex(double v) { return formatiraj("%a", v); }
+
+// A console that shows nothing: a search in a child never draws.
+class TihaKonzola final : public Konzola {
+ public:
+  void pisi(std::string_view) override {}
+};
+
+// Hands a search's progress to the program through the pipe.
+class PrikazUCijev final : public Prikaz {
+ public:
+  explicit PrikazUCijev(int fd) : fd(fd) {}
+  void poboljsanje(const Jedinka* j) override {
+    posalji("B " + std::to_string(pokretanje) + " " + hex(PocetnoVrijeme) + " " + hex(j->dobrota) +
+            " " + ZapisiStablo(j->korijen));
+  }
+  void osvjezi(const Jedinka*) override {
+    posalji("P " + std::to_string(pokretanje) + " " + hex(PocetnoVrijeme));
+  }
+  void kraj(const Jedinka* j) { posalji("K " + hex(j->dobrota) + " " + ZapisiStablo(j->korijen)); }
+
+ private:
+  // A parent gone is no matter: the child is killed with it.
+  void posalji(std::string redak) {
+    redak += '\n';
+    pisiSve(fd, redak);
+  }
+  int fd;
+};
+
+// One search, in the child: the eight runs as the single search makes them.
+int pretraga(int fd, unsigned int sjeme) {
+  TihaKonzola tiha;
+  postaviKonzolu(&tiha);
+  PrikazUCijev prikaz(fd);
+  postaviPrikaz(&prikaz);
+  posijaj(sjeme);
+  Jedinka* najbolja = new Jedinka();
+  for (pokretanje = 0; pokretanje < BROJ_POKRETANJA && !prekidZatrazen; ++pokretanje)
+    Evolucija(najbolja);
+  prikaz.kraj(najbolja);
+  return 0;
+}
+
+// What the program knows of one search.
+struct StanjePretrage {
+  int pokretanje = 0;
+  double pocetak = 0;
+  bool zavrsila = false;  // sent its end
+  bool gotova = false;    // reaped
+};
+
+// A field of a message, and the rest behind it.
+std::string_view polje(std::string_view& s) {
+  std::size_t p = s.find(' ');
+  std::string_view t = s.substr(0, p);
+  s = p == std::string_view::npos ? std::string_view() : s.substr(p + 1);
+  return t;
+}
+
+bool broj(std::string_view t, double& v) {
+  std::string s(t);
+  char* kraj = nullptr;
+  v = std::strtod(s.c_str(), &kraj);
+  return !s.empty() && kraj == s.c_str() + s.size();
+}
+
+bool cijeli(std::string_view t, int& v) {
+  double d;
+  if (!broj(t, d) || !(d >= 0 && d < BROJ_POKRETANJA) || d != static_cast<int>(d)) return false;
+  v = static_cast<int>(d);
+  return true;
+}
+
+class Pretrage {
+ public:
+  explicit Pretrage(int broj) : stanja(static_cast<std::size_t>(broj)), ukupno(broj) {}
+  ~Pretrage() {
+    delete najbolja;
+    delete najboljaKraja;
+  }
+
+  int pokreni(unsigned int sjeme);
+
+ private:
+  void redak(int k, std::string_view poruka);
+  void kraj(int k, int status);
+  void prikazi();
+  // The individual a message carries: fitness and tree; nullptr when malformed.
+  Jedinka* jedinka(std::string_view dobrota, std::string_view stablo);
+
+  std::vector<StanjePretrage> stanja;
+  int ukupno;
+  PrimljeneKonstante primljene;
+  Jedinka* najbolja = nullptr;       // the best of all improvements
+  int nasla = -1;                    // the search that found it
+  Jedinka* najboljaKraja = nullptr;  // the best that a search ended with
+  int aktivnih = 0;
+  bool prekinuto = false;
+};
+
+Jedinka* Pretrage::jedinka(std::string_view dobrota, std::string_view stablo) {
+  double d;
+  if (!broj(dobrota, d)) return nullptr;
+  Cvor* c = ProcitajStablo(stablo, primljene);
+  return c ? new Jedinka(c, d) : nullptr;
+}
+
+void Pretrage::redak(int k, std::string_view poruka) {
+  StanjePretrage& s = stanja[static_cast<std::size_t>(k)];
+  std::string_view vrsta = polje(poruka);
+  if (vrsta == "K") {
+    std::string_view d = polje(poruka);
+    Jedinka* j = jedinka(d, poruka);
+    if (!j) return;
+    s.zavrsila = true;
+    if (!najboljaKraja || cmpJedPtr()(j, najboljaKraja)) std::swap(j, najboljaKraja);
+    delete j;
+    return;
+  }
+  int run;
+  double t0;
+  if ((vrsta != "P" && vrsta != "B") || !cijeli(polje(poruka), run) || !broj(polje(poruka), t0))
+    return;
+  s.pokretanje = run;
+  s.pocetak = t0;
+  if (vrsta == "P") return;
+  std::string_view d = polje(poruka);
+  Jedinka* j = jedinka(d, poruka);
+  if (!j) return;
+  // The rule by which a single search keeps its improvements, applied to
+  // the best of all searches.
+  if (najbolja && !(j->dobrota / najbolja->dobrota < OMJER_POBOLJSANJA)) {
+    delete j;
+    return;
+  }
+  delete najbolja;
+  najbolja = j;
+  nasla = k;
+  MeduRezultati.push_back(new Jedinka(najbolja));
+  pokretanje = s.pokretanje;
+  PocetnoVrijeme = s.pocetak;
+  IspisiPoboljsanjePretrage(najbolja, k + 1);
+  IspisiPretrage(aktivnih, ukupno);
+}
+
+void Pretrage::kraj(int k, int status) {
+  StanjePretrage& s = stanja[static_cast<std::size_t>(k)];
+  s.gotova = true;
+  --aktivnih;
+  if (!s.zavrsila) {
+    std::string zasto = WIFSIGNALED(status) ? formatiraj("signalom %d", WTERMSIG(status))
+                                            : formatiraj("sa statusom %d", WEXITSTATUS(status));
+    IspisiObavijest(formatiraj("Pretraga %d je neocekivano zavrsila (%s); ostale se nastavljaju.",
+                               k + 1, zasto.c_str()));
+  }
+  IspisiPretrage(aktivnih, ukupno);
+}
+
+void Pretrage::prikazi() {
+  if (najbolja) {
+    const StanjePretrage& s = stanja[static_cast<std::size_t>(nasla)];
+    pokretanje = s.pokretanje;
+    PocetnoVrijeme = s.pocetak;
+    Ispisi(najbolja);
+  }
+  IspisiPretrage(aktivnih, ukupno);
+}
+
+int Pretrage::pokreni(unsigned int sjeme) {
+  int signal = 0;
+  {
+    Procesi procesi;
+    for (int k = 0; k < ukupno; ++k) {
+      const unsigned int s = SjemePretrage(sjeme, k);
+      if (procesi.pokreni([s](int fd) { return pretraga(fd, s); }) < 0) {
+        IspisiObavijest(formatiraj("Pretragu %d nije moguce pokrenuti!", k + 1));
+        stanja.resize(static_cast<std::size_t>(k));
+        ukupno = k;
+        break;
+      }
+    }
+    aktivnih = ukupno;
+    if (uRedcima())
+      ispisi("Pretrage: %d  Trazim... (za prijevremeni prekid pritisnite Ctrl+C)\n", ukupno);
+    prikazi();
+    double vrijemeIspisa = sat();
+    double rok = 0;
+    auto naRedak = [this](int k, std::string_view r) { redak(k, r); };
+    auto naKraj = [this](int k, int status) { kraj(k, status); };
+    while (procesi.aktivnih() > 0) {
+      if (procesi.zavrsniSignal()) {
+        signal = procesi.zavrsniSignal();
+        break;  // the children are killed with the set of them
+      }
+      if (prekidZatrazen && !prekinuto) {
+        prekinuto = true;
+        procesi.posalji(SIGINT);
+        rok = sat() + ROK_PREKIDA_S * TIKOVA_U_SEKUNDI;
+      }
+      if (prekinuto && sat() > rok) procesi.posalji(SIGKILL);
+      const double doIspisa = vrijemeIspisa + PERIOD_ISPISA_S * TIKOVA_U_SEKUNDI - sat();
+      const int ms = std::max(1, std::min(100, static_cast<int>(doIspisa / TIKOVA_U_SEKUNDI * 1000)));
+      procesi.cekaj(ms, naRedak, naKraj);
+      if (sat() - vrijemeIspisa >= PERIOD_ISPISA_S * TIKOVA_U_SEKUNDI) {
+        if (!uRedcima()) prikazi();
+        vrijemeIspisa = sat();
+      }
+    }
+  }
+  if (signal) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return 1;
+  }
+  bool zavrsilaIjedna = false;
+  for (const StanjePretrage& s : stanja) zavrsilaIjedna = zavrsilaIjedna || s.zavrsila;
+  const int status = (prekinuto || prekidZatrazen || !zavrsilaIjedna) ? 1 : 0;
+  // Cleared so that only a further interrupt cuts the tuning of the result.
+  prekidZatrazen = 0;
+  Jedinka* svjeza = (najbolja || najboljaKraja) ? nullptr : new Jedinka();
+  Izlaz(najbolja ? najbolja : najboljaKraja ? najboljaKraja : svjeza);
+  delete svjeza;
+  return status;
+}
+
+}  // namespace
+
+unsigned int SjemePretrage(unsigned int sjeme, int k) {
+  if (k == 0) return sjeme;
+  // splitmix64's finaliser over the seed and the search's number: nearby
+  // seeds and numbers give unrelated sequences.
+  std::uint64_t z = (static_cast<std::uint64_t>(sjeme) << 32) + static_cast<std::uint64_t>(k);
+  z += 0x9e3779b97f4a7c15ULL;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  z ^= z >> 31;
+  return static_cast<unsigned int>(z >> 32);
+}
+
+int PokreniPretrage(int broj, unsigned int sjeme) {
+  Pretrage p(broj);
+  return p.pokreni(sjeme);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+// The seed of search `k` (counted from 0) of a program seeded with `sjeme`:
+// search 0 takes `sjeme` itself, so that one search repeats the program run
+// with a single search.
+unsigned int SjemePretrage(unsigned int sjeme, int k);
+
+// Runs `broj` searches at once, each the eight runs in a child process of
+// its own with the seed SjemePretrage(sjeme, k), once the input is read.
+// Shows the best of all of them as it improves, keeps every improvement of
+// it by the same rule a single search keeps its own, and ends as Pokreni
+// does: the output of that best, status 0, or 1 after an interrupt or when
+// no search could end. A SIGTERM or SIGHUP ends the searches and then the
+// program by that signal.
+int PokreniPretrage(int broj, unsigned int sjeme);
