@@ -34,11 +34,24 @@ constexpr double GUBITAK_ZAPISA = 1e-3;
 
 // A member on its way to a row: its template and constants, tuned or not.
 struct Kandidat {
+  const Cvor* stablo;
   Predlozak predlozak;
   std::vector<double> konstante;
   bool prilagoden;
   RedakFronte redak;
 };
+
+// What the comparison with the exact derivative says of an equal formula.
+constexpr const char* JEDNAKO = " (jednako)";
+
+// The comparison of a formula's text with the exact derivative of f.
+std::optional<std::string> ocjena(const std::string& tekst) {
+  std::vector<double> apscise;
+  for (const Tocka& t : uzorak) apscise.push_back(t.x);
+  return OcjeneTekstova({tekst}, TekstFunkcije, apscise)[0];
+}
+
+bool jednako(const std::string& tekst) { return ocjena(tekst) == JEDNAKO; }
 
 // The gain per node of row i over row i - 1; 0 for the first.
 double dobitak(const std::vector<RedakFronte>& r, std::size_t i) {
@@ -53,7 +66,7 @@ double dobitak(const std::vector<RedakFronte>& r, std::size_t i) {
 // node evaluations spent.
 Kandidat kandidat(const Fronta::Clan& c, long evaluacija, double& rad) {
   const double n = static_cast<double>(c.cvorova);
-  Kandidat k{Predlozak(c.stablo), {}, false, {c.cvorova, "", 0, "", false}};
+  Kandidat k{c.stablo, Predlozak(c.stablo), {}, false, {c.cvorova, "", 0, "", false}};
   k.konstante = k.predlozak.konstante;
   if (evaluacija >= NAJMANJE_EVALUACIJA) {
     long e = 0;
@@ -80,6 +93,18 @@ Kandidat kandidat(const Fronta::Clan& c, long evaluacija, double& rad) {
 // writing does.
 void sazmi(Kandidat& k, double& rad) {
   const double n = static_cast<double>(k.redak.cvorova);
+  // Tuning fits the difference quotients, which the exact derivative misses
+  // by a little: a tree that is the exact derivative is shown as it is.
+  if (k.prilagoden && rad + 2 * n <= RAD_ALGEBRE && !prekidZatrazen) {
+    rad += 2 * n;
+    std::optional<std::string> s = SazmiStablo(k.stablo);
+    if (s && jednako(*s)) {
+      k.redak.formula = std::move(*s);
+      k.redak.kazna = KaznaTeksta(k.redak.formula);
+      k.redak.ocjena = JEDNAKO;
+      return;
+    }
+  }
   const double dovoljno = k.redak.kazna + GUBITAK_ZAPISA * std::fabs(k.redak.kazna);
   std::optional<std::string> najbolji;
   double kazna = HUGE_VAL;
@@ -110,30 +135,6 @@ std::vector<T> padajuci(std::vector<T> v, Kazna kazna) {
   return r;
 }
 
-// Of more than MAKS_REDAKA_FRONTE rows: the smallest, the recommended, the
-// most accurate and then those of the greatest gain per node, by size.
-std::vector<Kandidat> odaberi(std::vector<Kandidat> k) {
-  if (k.size() <= MAKS_REDAKA_FRONTE) return k;
-  std::vector<RedakFronte> r;
-  for (const Kandidat& c : k) r.push_back(c.redak);
-  std::vector<std::size_t> uzeti = {0, r.size() - 1, PreporucenaFronte(r)};
-  std::vector<std::size_t> redom;
-  for (std::size_t i = 1; i + 1 < r.size(); ++i) redom.push_back(i);
-  std::stable_sort(redom.begin(), redom.end(),
-                   [&](std::size_t a, std::size_t b) { return dobitak(r, a) > dobitak(r, b); });
-  for (std::size_t i : redom) {
-    std::sort(uzeti.begin(), uzeti.end());
-    uzeti.erase(std::unique(uzeti.begin(), uzeti.end()), uzeti.end());
-    if (uzeti.size() >= MAKS_REDAKA_FRONTE) break;
-    uzeti.push_back(i);
-  }
-  std::sort(uzeti.begin(), uzeti.end());
-  uzeti.erase(std::unique(uzeti.begin(), uzeti.end()), uzeti.end());
-  std::vector<Kandidat> odabrani;
-  for (std::size_t i : uzeti) odabrani.push_back(std::move(k[i]));
-  return odabrani;
-}
-
 // A line of its own below the result block, erased first on a screen.
 void redakIspod(const std::string& tekst) {
   if (!uRedcima()) obrisiRedak();
@@ -151,6 +152,25 @@ void zapisiFrontu(const std::vector<RedakFronte>& redovi) {
 }
 
 }  // namespace
+
+std::vector<std::size_t> OdaberiRetkeFronte(const std::vector<RedakFronte>& r) {
+  std::vector<std::size_t> uzeti;
+  if (r.size() <= MAKS_REDAKA_FRONTE) {
+    for (std::size_t i = 0; i < r.size(); ++i) uzeti.push_back(i);
+    return uzeti;
+  }
+  std::vector<std::size_t> redom;
+  for (std::size_t i = 1; i + 1 < r.size(); ++i) redom.push_back(i);
+  std::stable_sort(redom.begin(), redom.end(),
+                   [&](std::size_t a, std::size_t b) { return dobitak(r, a) > dobitak(r, b); });
+  redom.insert(redom.begin(), {0, r.size() - 1, PreporucenaFronte(r)});
+  for (std::size_t i : redom) {
+    if (uzeti.size() == MAKS_REDAKA_FRONTE) break;
+    if (std::find(uzeti.begin(), uzeti.end(), i) == uzeti.end()) uzeti.push_back(i);
+  }
+  std::sort(uzeti.begin(), uzeti.end());
+  return uzeti;
+}
 
 std::size_t PreporucenaFronte(const std::vector<RedakFronte>& redovi) {
   if (redovi.empty()) return 0;
@@ -177,8 +197,12 @@ std::vector<RedakFronte> RedoviFronte(const std::vector<Fronta::Clan>& clanovi) 
     kandidati.push_back(kandidat(clanovi[i], evaluacija, rad));
     preostalo -= rad;
   }
-  kandidati =
-      odaberi(padajuci(std::move(kandidati), [](const Kandidat& k) { return k.redak.kazna; }));
+  kandidati = padajuci(std::move(kandidati), [](const Kandidat& k) { return k.redak.kazna; });
+  std::vector<RedakFronte> prvi;
+  for (const Kandidat& k : kandidati) prvi.push_back(k.redak);
+  std::vector<Kandidat> odabrani;
+  for (std::size_t i : OdaberiRetkeFronte(prvi)) odabrani.push_back(std::move(kandidati[i]));
+  kandidati = std::move(odabrani);
   double algebra = 0;
   for (Kandidat& k : kandidati) sazmi(k, algebra);
   std::vector<RedakFronte> redovi;
@@ -189,15 +213,19 @@ std::vector<RedakFronte> RedoviFronte(const std::vector<Fronta::Clan>& clanovi) 
   // The comparisons with the exact derivative, smallest row first, within
   // what the simplifications left.
   std::vector<std::string> tekstovi;
-  for (const RedakFronte& r : redovi) {
-    algebra += static_cast<double>(r.cvorova);
+  std::vector<std::size_t> kojima;
+  for (std::size_t i = 0; i < redovi.size(); ++i) {
+    if (!redovi[i].ocjena.empty()) continue;
+    algebra += static_cast<double>(redovi[i].cvorova);
     if (algebra > RAD_ALGEBRE || prekidZatrazen) break;
-    tekstovi.push_back(r.formula);
+    tekstovi.push_back(redovi[i].formula);
+    kojima.push_back(i);
   }
+  if (tekstovi.empty()) return redovi;
   std::vector<double> apscise;
   for (const Tocka& t : uzorak) apscise.push_back(t.x);
   std::vector<std::optional<std::string>> ocjene = OcjeneTekstova(tekstovi, TekstFunkcije, apscise);
-  for (std::size_t i = 0; i < ocjene.size(); ++i) redovi[i].ocjena = ocjene[i].value_or("");
+  for (std::size_t i = 0; i < ocjene.size(); ++i) redovi[kojima[i]].ocjena = ocjene[i].value_or("");
   return redovi;
 }
 

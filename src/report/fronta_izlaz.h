@@ -25,6 +25,12 @@ inline constexpr std::size_t MAKS_REDAKA_FRONTE = 8;
 // row counting 0; the smaller one on a tie. The row's index; 0 when empty.
 std::size_t PreporucenaFronte(const std::vector<RedakFronte>& redovi);
 
+// Which of rows by increasing size with strictly falling fitness are shown:
+// all of at most MAKS_REDAKA_FRONTE; of more, the smallest, the most
+// accurate, the recommended and then those of the greatest gain per node
+// (as PreporucenaFronte counts it). Their indices, ascending.
+std::vector<std::size_t> OdaberiRetkeFronte(const std::vector<RedakFronte>& redovi);
+
 // The end's work on the members of a front (by increasing size, as
 // Fronta::nedominirani gives them), smallest first, in two budgets counted
 // in nodes, not in time:
@@ -37,6 +43,8 @@ std::size_t PreporucenaFronte(const std::vector<RedakFronte>& redovi);
 //     failing that seventeen, while the writing keeps the row's fitness
 //     within a thousandth) and compared with the exact derivative of f,
 //     within node simplifications; a row beyond them keeps its plain text.
+//     A tuned member whose own tree simplifies to the exact derivative is
+//     shown untuned: tuning fits the difference quotients, not the truth.
 // The rows are filtered again by the fitness of their final texts, and one
 // is marked recommended. A recorded interrupt ends the work at once with
 // the rows made so far, plain and uncompared.
