@@ -40,14 +40,20 @@ echo "ok: the command line"
 # The searches, children of the program `pid`.
 djeca() { pgrep -P "$pid" || true; }
 
+# Starts the program with options $2 on exp(x) in directory $1 and waits for
+# its first improvement; sets `pretrage`, the pids of its searches.
+pokreni_pretrage() {
+  w=$1
+  mkdir "$w"
+  printf '+ *\n' >"$w/operatori"
+  printf '0 1 exp(x)\n' >"$w/ulaz"
+  OPCIJE=$2 pokreni "$w"
+  cekaj_tekst "$w.out" "Pretraga: " 300 || fail "no improvement within 30 s"
+  mapfile -t pretrage < <(djeca)
+}
+
 # 2. A search that dies, then Ctrl+C.
-w="$dir/tri"
-mkdir "$w"
-printf '+ *\n' >"$w/operatori"
-printf '0 1 exp(x)\n' >"$w/ulaz"
-OPCIJE="-j 3 --sjeme 7" pokreni "$w"
-cekaj_tekst "$w.out" "Pretraga: " 300 || fail "no improvement within 30 s"
-mapfile -t pretrage < <(djeca)
+pokreni_pretrage "$dir/tri" "-j 3 --sjeme 7"
 [ "${#pretrage[@]}" -eq 3 ] || fail "${#pretrage[@]} searches run, not 3"
 kill -KILL "${pretrage[1]}"
 cekaj_tekst "$w.out" "je neocekivano zavrsila (signalom 9); ostale se nastavljaju." 100 ||
@@ -72,13 +78,7 @@ procitaj_formulu "$w.out"
 echo "ok: a search that dies, then SIGINT: status 1, $k improvements kept"
 
 # 3. SIGTERM: the searches end with the program.
-w="$dir/term"
-mkdir "$w"
-printf '+ *\n' >"$w/operatori"
-printf '0 1 exp(x)\n' >"$w/ulaz"
-OPCIJE="-j 2" pokreni "$w"
-cekaj_tekst "$w.out" "Pretraga: " 300 || fail "no improvement within 30 s"
-mapfile -t pretrage < <(djeca)
+pokreni_pretrage "$dir/term" "-j 2"
 kill -TERM "$pid"
 cekaj_kraj 10 || fail "the program did not end within 10 s of SIGTERM"
 [ "$status" -eq 143 ] || fail "status $status after SIGTERM, not 143"
