@@ -139,6 +139,10 @@ class Pretrage {
   Jedinka* najboljaKraja = nullptr;  // the best that a search ended with
   int aktivnih = 0;
   bool prekinuto = false;
+  // The best of all is below the target: as a single search ends its runs
+  // then, the others are stopped.
+  bool cilj = false;
+  bool zaustavljene = false;
 };
 
 Jedinka* Pretrage::jedinka(std::string_view dobrota, std::string_view stablo) {
@@ -179,6 +183,7 @@ void Pretrage::redak(int k, std::string_view poruka) {
   delete najbolja;
   najbolja = j;
   nasla = k;
+  cilj = cilj || najbolja->dobrota < CILJ;
   MeduRezultati.push_back(new Jedinka(najbolja));
   pokretanje = s.pokretanje;
   PocetnoVrijeme = s.pocetak;
@@ -239,6 +244,10 @@ int Pretrage::pokreni(unsigned int sjeme) {
         prekinuto = true;
         procesi.posalji(SIGINT);
         rok = sat() + ROK_PREKIDA_S * TIKOVA_U_SEKUNDI;
+      }
+      if (cilj && !zaustavljene) {
+        zaustavljene = true;
+        procesi.posalji(SIGINT);
       }
       if (prekinuto && sat() > rok) procesi.posalji(SIGKILL);
       const double doIspisa = vrijemeIspisa + PERIOD_ISPISA_S * TIKOVA_U_SEKUNDI - sat();

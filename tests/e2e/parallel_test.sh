@@ -8,6 +8,7 @@
 #    latest improvement shown, ZaGnuplot whole with every improvement beating
 #    the one before by the 0.99 rule, and no search left running.
 # 3. SIGTERM to the program ends every search with it.
+# 4. A normal end with four searches on x^2: status 0 and the exact fit.
 #
 # Usage: parallel_test.sh <path-to-nagibar> <examples-dir>
 set -euo pipefail
@@ -86,3 +87,17 @@ for p in "${pretrage[@]}"; do
   ! kill -0 "$p" 2>/dev/null || fail "search $p still runs after SIGTERM"
 done
 echo "ok: SIGTERM ends every search"
+
+# 4. A normal end with several searches: x^2, which a search fits exactly;
+#    the others stop then, as the runs of one search do.
+w="$dir/kvadrat"
+mkdir "$w"
+cp "$2/kvadrat/operatori" "$2/kvadrat/ulaz" "$w/"
+OPCIJE="-j 4" pokreni_do_kraja "$w"
+[ "$status" -eq 0 ] || fail "status $status after a normal end with four searches, not 0"
+provjeri_zagnuplot "$w"
+procitaj_formulu "$w.out"
+[ "$formula" = "$zadnja" ] || fail "the result '$formula' is not the latest improvement '$zadnja'"
+[ "$zadnja_dobrota" = "0.000000" ] || fail "x^2 was not fitted exactly: $zadnja_dobrota"
+[ "$derivacija" = "2*x (jednako)" ] || fail "the derivative row is '$derivacija'"
+echo "ok: a normal end with four searches"
