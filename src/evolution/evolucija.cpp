@@ -12,8 +12,6 @@
 
 namespace {
 
-// The run ends once the overall best is below this.
-constexpr double CILJ = 1e-6;
 // Minutes without improvement after which the run ends.
 constexpr double MAKS_STAGNACIJA = 0.16;
 // Minutes a run may last.

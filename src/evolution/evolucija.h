@@ -7,6 +7,8 @@ class Populacija;
 // the population's best against the overall best, and a tuned result
 // against the search's.
 inline constexpr double OMJER_POBOLJSANJA = 0.99;
+// The run ends once the overall best is below this.
+inline constexpr double CILJ = 1e-6;
 
 // One step: the worst of three drawn members is replaced by the crossover
 // child of the other two, which is offered to mutation; returns the

@@ -149,6 +149,10 @@ class Pretrage {
   Jedinka* najboljaKraja = nullptr;  // the best that a search ended with
   int aktivnih = 0;
   bool prekinuto = false;
+  // The best of all is below the target: as a single search ends its runs
+  // then, the others are stopped.
+  bool cilj = false;
+  bool zaustavljene = false;
   Fronta fronta;  // the fronts of all searches, merged
 };
 
@@ -197,6 +201,7 @@ void Pretrage::redak(int k, std::string_view poruka) {
   delete najbolja;
   najbolja = j;
   nasla = k;
+  cilj = cilj || najbolja->dobrota < CILJ;
   MeduRezultati.push_back(new Jedinka(najbolja));
   pokretanje = s.pokretanje;
   PocetnoVrijeme = s.pocetak;
@@ -257,6 +262,10 @@ int Pretrage::pokreni(unsigned int sjeme) {
         prekinuto = true;
         procesi.posalji(SIGINT);
         rok = sat() + ROK_PREKIDA_S * TIKOVA_U_SEKUNDI;
+      }
+      if (cilj && !zaustavljene) {
+        zaustavljene = true;
+        procesi.posalji(SIGINT);
       }
       if (prekinuto && sat() > rok) procesi.posalji(SIGKILL);
       const double doIspisa = vrijemeIspisa + PERIOD_ISPISA_S * TIKOVA_U_SEKUNDI - sat();

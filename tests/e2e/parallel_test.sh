@@ -8,6 +8,7 @@
 #    latest improvement shown, ZaGnuplot whole with every improvement beating
 #    the one before by the 0.99 rule, and no search left running.
 # 3. SIGTERM to the program ends every search with it.
+# 4. A normal end with four searches on x^2: status 0 and the exact fit.
 #
 # Usage: parallel_test.sh <path-to-nagibar> <examples-dir>
 set -euo pipefail
@@ -40,14 +41,20 @@ echo "ok: the command line"
 # The searches, children of the program `pid`.
 djeca() { pgrep -P "$pid" || true; }
 
+# Starts the program with options $2 on exp(x) in directory $1 and waits for
+# its first improvement; sets `pretrage`, the pids of its searches.
+pokreni_pretrage() {
+  w=$1
+  mkdir "$w"
+  printf '+ *\n' >"$w/operatori"
+  printf '0 1 exp(x)\n' >"$w/ulaz"
+  OPCIJE=$2 pokreni "$w"
+  cekaj_tekst "$w.out" "Pretraga: " 300 || fail "no improvement within 30 s"
+  mapfile -t pretrage < <(djeca)
+}
+
 # 2. A search that dies, then Ctrl+C.
-w="$dir/tri"
-mkdir "$w"
-printf '+ *\n' >"$w/operatori"
-printf '0 1 exp(x)\n' >"$w/ulaz"
-OPCIJE="-j 3 --sjeme 7" pokreni "$w"
-cekaj_tekst "$w.out" "Pretraga: " 300 || fail "no improvement within 30 s"
-mapfile -t pretrage < <(djeca)
+pokreni_pretrage "$dir/tri" "-j 3 --sjeme 7"
 [ "${#pretrage[@]}" -eq 3 ] || fail "${#pretrage[@]} searches run, not 3"
 kill -KILL "${pretrage[1]}"
 cekaj_tekst "$w.out" "je neocekivano zavrsila (signalom 9); ostale se nastavljaju." 100 ||
@@ -72,13 +79,7 @@ procitaj_formulu "$w.out"
 echo "ok: a search that dies, then SIGINT: status 1, $k improvements kept"
 
 # 3. SIGTERM: the searches end with the program.
-w="$dir/term"
-mkdir "$w"
-printf '+ *\n' >"$w/operatori"
-printf '0 1 exp(x)\n' >"$w/ulaz"
-OPCIJE="-j 2" pokreni "$w"
-cekaj_tekst "$w.out" "Pretraga: " 300 || fail "no improvement within 30 s"
-mapfile -t pretrage < <(djeca)
+pokreni_pretrage "$dir/term" "-j 2"
 kill -TERM "$pid"
 cekaj_kraj 10 || fail "the program did not end within 10 s of SIGTERM"
 [ "$status" -eq 143 ] || fail "status $status after SIGTERM, not 143"
@@ -86,3 +87,17 @@ for p in "${pretrage[@]}"; do
   ! kill -0 "$p" 2>/dev/null || fail "search $p still runs after SIGTERM"
 done
 echo "ok: SIGTERM ends every search"
+
+# 4. A normal end with several searches: x^2, which a search fits exactly;
+#    the others stop then, as the runs of one search do.
+w="$dir/kvadrat"
+mkdir "$w"
+cp "$2/kvadrat/operatori" "$2/kvadrat/ulaz" "$w/"
+OPCIJE="-j 4" pokreni_do_kraja "$w"
+[ "$status" -eq 0 ] || fail "status $status after a normal end with four searches, not 0"
+provjeri_zagnuplot "$w"
+procitaj_formulu "$w.out"
+[ "$formula" = "$zadnja" ] || fail "the result '$formula' is not the latest improvement '$zadnja'"
+[ "$zadnja_dobrota" = "0.000000" ] || fail "x^2 was not fitted exactly: $zadnja_dobrota"
+[ "$derivacija" = "2*x (jednako)" ] || fail "the derivative row is '$derivacija'"
+echo "ok: a normal end with four searches"

@@ -49,6 +49,13 @@ class PretrageTest : public NagibarTest {
     return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
   }
 
+  static Opcije opcije(int pretraga, unsigned int sjeme) {
+    Opcije o;
+    o.brojPretraga = pretraga;
+    o.sjeme = sjeme;
+    return o;
+  }
+
   // No child of this process is left, running or unreaped.
   static void nijednoDijete() {
     errno = 0;
@@ -87,10 +94,7 @@ TEST(SjemePretrage, SearchZeroKeepsTheSeedAndTheOthersDiffer) {
 // the result and the files are the best of them all.
 TEST_F(PretrageTest, TheBestOfAllSearchesIsKeptByTheImprovementRule) {
   postaviGenerator(nullptr);  // the seeds tell the searches apart
-  Opcije o;
-  o.brojPretraga = 3;
-  o.sjeme = 11;
-  ASSERT_EQ(Pokreni(o), 0);
+  ASSERT_EQ(Pokreni(opcije(3, 11)), 0);
   nijednoDijete();
   ASSERT_GE(MeduRezultati.size(), 2u);
   for (std::size_t i = 1; i < MeduRezultati.size(); ++i)
@@ -137,10 +141,7 @@ TEST_F(PretrageTest, AnInterruptStopsEverySearchAndShowsTheBest) {
   lazniSat.korakPoCitanju = 0.0001 * TIKOVA_U_SEKUNDI;
   PrekidURoditelju prekid(lazniSat, 20);
   postaviSat(&prekid);
-  Opcije o;
-  o.brojPretraga = 4;
-  o.sjeme = 3;
-  EXPECT_EQ(Pokreni(o), 1);
+  EXPECT_EQ(Pokreni(opcije(4, 3)), 1);
   postaviSat(&lazniSat);
   nijednoDijete();
   provjeriIzlaz();
@@ -170,10 +171,7 @@ class SmrtJednePretrage final : public Generator {
 TEST_F(PretrageTest, ASearchThatDiesIsReportedAndTheOthersFinish) {
   SmrtJednePretrage smrt(generator, 20000, dir.put + "/umrla");
   postaviGenerator(&smrt);
-  Opcije o;
-  o.brojPretraga = 3;
-  o.sjeme = 5;
-  EXPECT_EQ(Pokreni(o), 0);
+  EXPECT_EQ(Pokreni(opcije(3, 5)), 0);
   postaviGenerator(&generator);
   nijednoDijete();
   EXPECT_TRUE(dir.postoji("umrla"));
