@@ -22,8 +22,8 @@ constexpr double RASPON_PREPORUKE = 1.5;
 // the sample takes up to 1.2 us with the transcendental functions).
 constexpr double RAD_PRILAGODBE = 1.5e5;
 // Nodes that the algebra may simplify or compare for the rows: the slowest
-// trees of the benchmark take up to 35 us a node, so about 0.1 s.
-constexpr double RAD_ALGEBRE = 3000;
+// trees of the benchmark take up to 35 us a node, so about 0.15 s.
+constexpr double RAD_ALGEBRE = 4000;
 // Fewer evaluations than this are no tuning worth starting.
 constexpr long NAJMANJE_EVALUACIJA = 20;
 // The numbers of a simplified row: the fewest significant digits first.
@@ -200,11 +200,18 @@ std::vector<RedakFronte> RedoviFronte(const std::vector<Fronta::Clan>& clanovi) 
   kandidati = padajuci(std::move(kandidati), [](const Kandidat& k) { return k.redak.kazna; });
   std::vector<RedakFronte> prvi;
   for (const Kandidat& k : kandidati) prvi.push_back(k.redak);
-  std::vector<Kandidat> odabrani;
-  for (std::size_t i : OdaberiRetkeFronte(prvi)) odabrani.push_back(std::move(kandidati[i]));
-  kandidati = std::move(odabrani);
+  std::vector<Kandidat> izabrani;
+  for (std::size_t i : OdaberiRetkeFronte(prvi)) izabrani.push_back(std::move(kandidati[i]));
+  kandidati = std::move(izabrani);
+  // The recommended row first: the one a reader looks at is simplified
+  // before the budget can run out, the others from the smallest up.
   double algebra = 0;
-  for (Kandidat& k : kandidati) sazmi(k, algebra);
+  std::vector<RedakFronte> odabrani;
+  for (const Kandidat& k : kandidati) odabrani.push_back(k.redak);
+  const std::size_t p = PreporucenaFronte(odabrani);
+  if (p < kandidati.size()) sazmi(kandidati[p], algebra);
+  for (std::size_t i = 0; i < kandidati.size(); ++i)
+    if (i != p) sazmi(kandidati[i], algebra);
   std::vector<RedakFronte> redovi;
   for (Kandidat& k : kandidati) redovi.push_back(std::move(k.redak));
   redovi = padajuci(std::move(redovi), [](const RedakFronte& r) { return r.kazna; });

@@ -42,7 +42,8 @@ std::vector<std::size_t> OdaberiRetkeFronte(const std::vector<RedakFronte>& redo
 //  2. each kept row simplified (its numbers with six significant digits,
 //     failing that seventeen, while the writing keeps the row's fitness
 //     within a thousandth) and compared with the exact derivative of f,
-//     within node simplifications; a row beyond them keeps its plain text.
+//     within node simplifications, the recommended row first, then the
+//     others from the smallest up; a row beyond them keeps its plain text.
 //     A tuned member whose own tree simplifies to the exact derivative is
 //     shown untuned: tuning fits the difference quotients, not the truth.
 // The rows are filtered again by the fitness of their final texts, and one
