@@ -202,8 +202,9 @@ close_root() {
 
 # The checks of the installed program, written into the root $1 as
 # /root/check-*.sh. check-installed.sh VERSION: from the PATH and in a new
-# directory, the version, a short run of one search on examples/sinus
-# stopped by SIGINT, and the plots of its result.
+# directory, the version, a short run of one search on examples/polinom
+# (which no search solves in seconds) stopped by SIGINT, and the plots of
+# its result.
 write_checks() {
   cat >"$1/root/check-installed.sh" <<'EOF'
 set -euo pipefail
@@ -211,13 +212,13 @@ fail() { echo "FAILED: $*"; exit 1; }
 for p in nagibar nagibar-plot; do command -v $p >/dev/null || fail "$p is not on the PATH"; done
 echo "on the PATH: $(command -v nagibar) $(command -v nagibar-plot)"
 w=$(mktemp -d /tmp/rad.XXXXXX)
-cp /root/nagibar/examples/sinus/operatori /root/nagibar/examples/sinus/ulaz "$w"
+cp /root/nagibar/examples/polinom/operatori /root/nagibar/examples/polinom/ulaz "$w"
 cd "$w"
 [ "$(nagibar --version)" = "nagibar $1" ] || fail "nagibar --version says '$(nagibar --version)', not 'nagibar $1'"
 # Without job control a background job would ignore SIGINT.
-env --default-signal=INT nagibar -j 1 </dev/null >nagibar.out 2>&1 &
+env --default-signal=INT nagibar -j 1 --sjeme 1 </dev/null >nagibar.out 2>&1 &
 sleep 3
-kill -INT $!
+kill -INT $! 2>/dev/null || fail "nagibar -j 1 ended before the SIGINT: $(tail -n 3 nagibar.out)"
 s=0
 wait $! || s=$?
 [ $s -eq 1 ] && grep -q "^Gotovo!" nagibar.out ||
