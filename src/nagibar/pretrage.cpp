@@ -81,6 +81,10 @@ int pretraga(int fd, unsigned int sjeme) {
   return 0;
 }
 
+// The constants of the trees the searches send. Kept until the program ends,
+// as the kind tables are: the entries of MeduRezultati point into it.
+PrimljeneKonstante primljene;
+
 // What the program knows of one search.
 struct StanjePretrage {
   int pokretanje = 0;
@@ -130,7 +134,6 @@ class Pretrage {
 
   std::vector<StanjePretrage> stanja;
   int ukupno;
-  PrimljeneKonstante primljene;
   Jedinka* najbolja = nullptr;       // the best of all improvements
   int nasla = -1;                    // the search that found it
   Jedinka* najboljaKraja = nullptr;  // the best that a search ended with

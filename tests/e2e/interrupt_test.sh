@@ -22,18 +22,6 @@ pripremi() {
   echo "$ULAZ" >"$1/ulaz"
 }
 
-# Waits up to $3 tenths of a second until file $1 holds text $2 at least $4
-# times (default once).
-cekaj_tekst() {
-  local n
-  for n in $(seq "$3"); do
-    [ "$(grep -o -- "$2" "$1" 2>/dev/null | wc -l)" -ge "${4:-1}" ] && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-
 # uzorak in $1: 100 lines "%lf %lf", the difference quotients of f at the
 # midpoints of its samples, computed here the same way.
 provjeri_uzorak() {

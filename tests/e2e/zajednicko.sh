@@ -2,7 +2,7 @@
 # program's path, a temporary directory removed on exit, the background
 # program's pid (killed on exit if still running), `fail`,
 # `pricekaj_novu_sekundu`, `pokreni`, `cekaj_kraj`, `cekaj_prekid`,
-# `pokreni_do_kraja`, `zapisi_zagnuplot`, `procitaj_formulu`,
+# `cekaj_tekst`, `pokreni_do_kraja`, `zapisi_zagnuplot`, `procitaj_formulu`,
 # `provjeri_obicne_redke`, `provjeri_zagnuplot`, `provjeri_dotjerano` and
 # `provjeri_derivaciju`.
 program=$(realpath "$1")
@@ -32,15 +32,28 @@ pricekaj_novu_sekundu() {
   sekunda=$(date +%s)
 }
 
-# Starts the program in working directory $1 (with the address-space limit
-# $2 in KB, if given), output to $1.out and $1.err, and records the start
-# time in `t0`. SIGINT gets its default disposition back: a script's
+# Starts the program in working directory $1 with the options in OPCIJE
+# (default -j 1: one search, as the tests of a single trajectory need), with
+# the address-space limit $2 in KB, if given, output to $1.out and $1.err,
+# and records the start time in `t0`. SIGINT gets its default disposition back: a script's
 # background jobs start with it ignored.
 pokreni() {
   (cd "$1" && { [ -z "${2:-}" ] || ulimit -v "$2"; } &&
-    exec env --default-signal=INT "$program" -j 1 </dev/null >"$1.out" 2>"$1.err") &
+    exec env --default-signal=INT "$program" ${OPCIJE:--j 1} </dev/null >"$1.out" 2>"$1.err") &
   pid=$!
   t0=$(date +%s%N)
+}
+
+# Waits up to $3 tenths of a second until file $1 holds text $2 at least $4
+# times (default once).
+cekaj_tekst() {
+  local n
+  for n in $(seq "$3"); do
+    [ "$(grep -o -- "$2" "$1" 2>/dev/null | wc -l)" -ge "${4:-1}" ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
 }
 
 # Waits up to $1 seconds for the program to end: sets `status`, or returns 1

@@ -1,0 +1,185 @@
+#include "nagibar/pretrage.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "evolution/evolucija.h"
+#include "evolution/jedinka.h"
+#include "nagibar/opcije.h"
+#include "nagibar/program.h"
+#include "platform/prekid.h"
+#include "podrska/podrska.h"
+#include "stanje/stanje.h"
+
+namespace {
+
+// Several searches of the whole program on exp(x) over [0, 1] with + and *,
+// each in a child of this process, in plain lines.
+class PretrageTest : public NagibarTest {
+ protected:
+  void SetUp() override {
+    NagibarTest::SetUp();
+    sviOperatori.clear();
+    konstante.clear();
+    dir.zapisi("operatori", "+ *\n");
+    dir.zapisi("ulaz", "0 1 exp(x)\n");
+    konzola.opisKonzole = {false, 0, 0};
+    lazniSat.korakPoCitanju = 0.01 * TIKOVA_U_SEKUNDI;
+  }
+
+  std::vector<std::string> redci() const {
+    std::vector<std::string> r;
+    std::istringstream s(konzola.zapis);
+    for (std::string red; std::getline(s, red);) r.push_back(red);
+    return r;
+  }
+
+  std::size_t brojRedaka(const std::string& ime) const {
+    std::string s = dir.procitaj(ime);
+    return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
+  }
+
+  static Opcije opcije(int pretraga, unsigned int sjeme) {
+    Opcije o;
+    o.brojPretraga = pretraga;
+    o.sjeme = sjeme;
+    return o;
+  }
+
+  // No child of this process is left, running or unreaped.
+  static void nijednoDijete() {
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+  }
+
+  // The result shown is the last kept improvement, and the files hold every one.
+  void provjeriIzlaz() {
+    std::vector<std::string> r = redci();
+    auto it = std::find(r.begin(), r.end(), "Gotovo! Najbolja nadena funkcija:");
+    ASSERT_NE(it, r.end()) << konzola.zapis;
+    ASSERT_NE(it + 1, r.end());
+    if (!MeduRezultati.empty()) {
+      EXPECT_EQ(*(it + 1), MeduRezultati.back()->ToStr());
+    }
+    EXPECT_EQ(brojRedaka("ZaGnuplot"), 3 * MeduRezultati.size());
+    EXPECT_EQ(brojRedaka("uzorak"), 100u);
+  }
+
+  PrivremeniDirektorij dir;
+};
+
+TEST(SjemePretrage, SearchZeroKeepsTheSeedAndTheOthersDiffer) {
+  for (unsigned int s : {0u, 1u, 12345u, 4294967295u}) {
+    EXPECT_EQ(SjemePretrage(s, 0), s);
+    std::set<unsigned int> sjemena;
+    for (int k = 0; k < MAKS_PRETRAGA; ++k) sjemena.insert(SjemePretrage(s, k));
+    EXPECT_EQ(sjemena.size(), static_cast<std::size_t>(MAKS_PRETRAGA)) << s;
+  }
+  EXPECT_NE(SjemePretrage(1, 1), SjemePretrage(2, 1));
+}
+
+// Three searches: every improvement kept beats the one before by the rule a
+// single search keeps its own by, each names the search that found it, and
+// the result and the files are the best of them all.
+TEST_F(PretrageTest, TheBestOfAllSearchesIsKeptByTheImprovementRule) {
+  postaviGenerator(nullptr);  // the seeds tell the searches apart
+  ASSERT_EQ(Pokreni(opcije(3, 11)), 0);
+  nijednoDijete();
+  ASSERT_GE(MeduRezultati.size(), 2u);
+  for (std::size_t i = 1; i < MeduRezultati.size(); ++i)
+    EXPECT_LT(MeduRezultati[i]->dobrota / MeduRezultati[i - 1]->dobrota, OMJER_POBOLJSANJA) << i;
+
+  std::vector<std::string> r = redci();
+  ASSERT_GT(r.size(), 5u);
+  EXPECT_EQ(r[1], "Sjeme: 11");
+  EXPECT_EQ(r[4], "Pretrage: 3  Trazim... (za prijevremeni prekid pritisnite Ctrl+C)");
+  const std::regex poboljsanje(
+      "Pretraga: ([1-3])  Pokretanje: [1-8] / 8  Kazna: [0-9]+\\.[0-9]{5}  .*");
+  std::size_t poboljsanja = 0;
+  std::set<std::string> pretrage;
+  for (const std::string& red : r) {
+    std::smatch m;
+    if (!std::regex_match(red, m, poboljsanje)) continue;
+    ++poboljsanja;
+    pretrage.insert(m[1]);
+  }
+  EXPECT_EQ(poboljsanja, MeduRezultati.size());
+  EXPECT_EQ(konzola.zapis.find("neocekivano"), std::string::npos) << konzola.zapis;
+  provjeriIzlaz();
+}
+
+// Records an interrupt, as the SIGINT handler does, at the n-th reading of
+// the wrapped clock in the process that made it: the program, not a search.
+class PrekidURoditelju final : public Sat {
+ public:
+  PrekidURoditelju(Sat& s, long n) : sat(s), ostalo(n), roditelj(::getpid()) {}
+  double citaj() override {
+    if (::getpid() == roditelj && --ostalo == 0) prekidZatrazen = 1;
+    return sat.citaj();
+  }
+  Sat& sat;
+  long ostalo;
+  pid_t roditelj;
+};
+
+// An interrupt reaches every search: the program collects what they kept,
+// shows the latest improvement and ends with 1, leaving no child.
+TEST_F(PretrageTest, AnInterruptStopsEverySearchAndShowsTheBest) {
+  // The program reads its clock once a loop, at least every 100 ms; the
+  // searches alone would take far longer than these readings.
+  lazniSat.korakPoCitanju = 0.0001 * TIKOVA_U_SEKUNDI;
+  PrekidURoditelju prekid(lazniSat, 20);
+  postaviSat(&prekid);
+  EXPECT_EQ(Pokreni(opcije(4, 3)), 1);
+  postaviSat(&lazniSat);
+  nijednoDijete();
+  provjeriIzlaz();
+}
+
+// Kills the process it draws in at its n-th draw, when that process is a
+// child and the first to get there: one search dies.
+class SmrtJednePretrage final : public Generator {
+ public:
+  SmrtJednePretrage(Generator& g, long n, std::string zeton)
+      : generator(g), ostalo(n), zeton(std::move(zeton)), roditelj(::getpid()) {}
+  int sljedeci() override {
+    if (--ostalo == 0 && ::getpid() != roditelj) {
+      int fd = ::open(zeton.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+      if (fd >= 0) ::raise(SIGKILL);
+    }
+    return generator.sljedeci();
+  }
+  Generator& generator;
+  long ostalo;
+  std::string zeton;
+  pid_t roditelj;
+};
+
+// A search that dies is reported in one line; the others go on, and what was
+// kept stays kept.
+TEST_F(PretrageTest, ASearchThatDiesIsReportedAndTheOthersFinish) {
+  SmrtJednePretrage smrt(generator, 20000, dir.put + "/umrla");
+  postaviGenerator(&smrt);
+  EXPECT_EQ(Pokreni(opcije(3, 5)), 0);
+  postaviGenerator(&generator);
+  nijednoDijete();
+  EXPECT_TRUE(dir.postoji("umrla"));
+  std::regex obavijest("Pretraga [1-3] je neocekivano zavrsila \\(signalom 9\\); ostale se nastavljaju\\.");
+  int obavijesti = 0;
+  for (const std::string& red : redci()) obavijesti += std::regex_match(red, obavijest) ? 1 : 0;
+  EXPECT_EQ(obavijesti, 1) << konzola.zapis;
+  provjeriIzlaz();
+}
+
+}  // namespace
