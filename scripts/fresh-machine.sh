@@ -16,8 +16,8 @@
 # The base root is built once with debootstrap and kept as a tarball in
 # /var/cache/nagibar-fresh-machine (delete it to rebuild); every root is a
 # copy of it, so nothing installed by the first command can hide a missing
-# install step in the second. Downloaded packages are kept there too, only to save the
-# download: a fresh root still has to install them.
+# install step in the second. Downloaded packages are kept there too, only
+# to save the download: a fresh root still has to install them.
 #
 # Usage: scripts/fresh-machine.sh   (as root, or through sudo)
 set -euo pipefail
