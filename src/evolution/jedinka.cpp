@@ -45,7 +45,9 @@ Jedinka::Jedinka(const Jedinka* izvor, bool dijeliVrijednosti)
 
 Jedinka::Jedinka(Cvor* stablo) : korijen(stablo) { nadiDobrotu(); }
 
-Jedinka::~Jedinka() { delete korijen; }
+Jedinka::~Jedinka() {
+  if (korijen) Pusti(korijen);
+}
 
 std::string Jedinka::ToStr() const { return korijen->ToStr(); }
 

@@ -43,7 +43,8 @@ std::uint32_t brojDo(const Cvor* n, int granica) {
 // subtree holds no more than k such nodes (k is then reduced by their
 // number). A subtree no higher than the limit is passed over or gone down by
 // its counts alone.
-Cvor* nadi(Cvor* n, int granica, std::uint32_t& k, int d, int& dubina) {
+// The operand taken at each level goes to `put`, as far as it reaches.
+Cvor* nadi(Cvor* n, int granica, std::uint32_t& k, int d, int& dubina, Put& put) {
   if (n->visina <= granica) {
     if (k >= n->velicina) {
       k -= n->velicina;
@@ -52,7 +53,9 @@ Cvor* nadi(Cvor* n, int granica, std::uint32_t& k, int d, int& dubina) {
     // Post-order: the children's subtrees in turn, then the node itself.
     for (;;) {
       Cvor* dalje = nullptr;
-      for (Cvor* c : n->djeca) {
+      std::size_t i = 0;
+      for (; i < n->djeca.size(); ++i) {
+        Cvor* c = n->djeca[i];
         if (k < c->velicina) {
           dalje = c;
           break;
@@ -60,25 +63,32 @@ Cvor* nadi(Cvor* n, int granica, std::uint32_t& k, int d, int& dubina) {
         k -= c->velicina;
       }
       if (!dalje) break;  // k is 0 and n is the one
+      if (d < NAJDULJI_PUT) put.grane[d] = static_cast<unsigned char>(i);
       n = dalje;
       ++d;
     }
     dubina = d;
+    put.duljina = d <= NAJDULJI_PUT ? d : -1;
     return n;
   }
-  for (Cvor* c : n->djeca)
-    if (Cvor* r = nadi(c, granica, k, d + 1, dubina)) return r;
+  for (std::size_t i = 0; i < n->djeca.size(); ++i) {
+    if (d < NAJDULJI_PUT) put.grane[d] = static_cast<unsigned char>(i);
+    if (Cvor* r = nadi(n->djeca[i], granica, k, d + 1, dubina, put)) return r;
+  }
   return nullptr;  // n itself is higher than the limit
 }
 
 }  // namespace
 
-Cvor* SlucajniCvor(Cvor* korijen, int granica, int& dubina) {
+Cvor* SlucajniCvor(Cvor* korijen, int granica, int& dubina, Put* put) {
+  Put mjesto;
+  if (!put) put = &mjesto;
+  put->duljina = -1;
   // The nodes and their order are those IzbrojiCvorove counts and NadiNtog
   // walks; the kept heights and counts spare walking what lies below the limit.
   OblikStabla(korijen);
   const std::uint32_t broj = brojDo(korijen, granica);
   if (broj == 0) return nullptr;  // only a negative limit gets here
   std::uint32_t k = static_cast<std::uint32_t>(rnd() % static_cast<int>(broj));
-  return nadi(korijen, granica, k, 0, dubina);
+  return nadi(korijen, granica, k, 0, dubina, *put);
 }
