@@ -4,6 +4,7 @@
 
 #include "evolution/krizanje.h"
 #include "evolution/populacija.h"
+#include "evolution/vrednovanje.h"
 #include "platform/generator.h"
 #include "platform/prekid.h"
 #include "platform/sat.h"
@@ -39,6 +40,8 @@ Jedinka* Korak(Populacija& populacija) {
 }
 
 void Evolucija(Jedinka*& najbolja) {
+  // The sample stays as it is for the whole run: compared once, not per score.
+  StalniUzorak stalniUzorak;
   Populacija populacija;
   // A population cut short by an interrupt is never ranked or bred from.
   if (prekidZatrazen) return;
