@@ -7,7 +7,7 @@
 #include "platform/generator.h"
 #include "tree/bazen.h"
 
-static_assert(sizeof(Cvor) == 6 * sizeof(void*), "the marks and figures take the spare bytes");
+static_assert(sizeof(Cvor) == 9 * sizeof(void*), "a node holds its counts by height in place");
 
 namespace {
 
@@ -194,6 +194,7 @@ Cvor* VlastitiPut(Cvor*& korijen, const Put& put) {
     }
     n->provjeren = false;
     n->velicina = 0;
+    n->doVisine[0] = 0;
     if (i == put.duljina) return n;
     mjesto = &n->djeca[put.grane[i]];
   }
@@ -206,8 +207,34 @@ bool OznaciPromjenu(Cvor* korijen, const Cvor* cvor) {
   if (nadjen) {
     korijen->provjeren = false;
     korijen->velicina = 0;
+    korijen->doVisine[0] = 0;
   }
   return nadjen;
+}
+
+// BrojDoVisine where the node's table does not answer: it is filled, or the
+// subtree walked.
+std::uint32_t BrojDoVisineIzracunaj(Cvor* n, int granica) {
+  if (granica < 0) return 0;
+  if (n->visina <= granica) return n->velicina;
+  // Counts beyond 16 bits, or limits beyond the table, are walked.
+  if (granica >= MAKS_DUBINA || n->velicina > UINT16_MAX) {
+    std::uint32_t broj = 0;
+    for (Cvor* c : n->djeca) broj += BrojDoVisine(c, granica);
+    return broj;
+  }
+  if (n->doVisine[0] == 0) {
+    // Below its height the node itself is not counted, only its operands'.
+    std::uint16_t broj[MAKS_DUBINA] = {};
+    for (Cvor* c : n->djeca) {
+      if (c->visina > 0 && c->doVisine[0] == 0) BrojDoVisineIzracunaj(c, 0);  // fills c's table
+      for (int h = 0; h < MAKS_DUBINA; ++h)
+        broj[h] =
+            static_cast<std::uint16_t>(broj[h] + (h >= c->visina ? c->velicina : c->doVisine[h]));
+    }
+    std::copy(broj, broj + MAKS_DUBINA, n->doVisine);
+  }
+  return n->doVisine[granica];
 }
 
 void OblikStabla(Cvor* n) {

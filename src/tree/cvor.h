@@ -96,7 +96,23 @@ class Cvor final {
   std::uint32_t velicina = 0;
   // Holders beyond the first: parents and roots that hold this node too.
   std::uint32_t dijeljenja = 0;
+  // For each limit h below the node's height (and below MAKS_DUBINA), the
+  // number of nodes of its subtree whose height is at most h, so that the
+  // node choice under a limit goes straight down; filled when first asked
+  // for (BrojDoVisine), 0 in entry 0 while unknown, and cleared with the
+  // count.
+  std::uint16_t doVisine[MAKS_DUBINA] = {};
 };
+
+std::uint32_t BrojDoVisineIzracunaj(Cvor* n, int granica);
+
+// The number of nodes of n's subtree whose height is at most `granica`; n's
+// height and count must be known (OblikStabla).
+inline std::uint32_t BrojDoVisine(Cvor* n, int granica) {
+  if (granica >= 0 && n->visina <= granica) return n->velicina;
+  if (granica >= 0 && granica < MAKS_DUBINA && n->doVisine[0] != 0) return n->doVisine[granica];
+  return BrojDoVisineIzracunaj(n, granica);
+}
 
 // One more holder of `c`, which it returns.
 inline Cvor* Dijeli(Cvor* c) {
