@@ -224,14 +224,21 @@ std::uint32_t BrojDoVisineIzracunaj(Cvor* n, int granica) {
     return broj;
   }
   if (n->doVisine[0] == 0) {
-    // Below its height the node itself is not counted, only its operands'.
+    // The table is kept whole, its entries from the node's height on being
+    // the node count, so that a parent's is its operands' added up.
     std::uint16_t broj[MAKS_DUBINA] = {};
     for (Cvor* c : n->djeca) {
-      if (c->visina > 0 && c->doVisine[0] == 0) BrojDoVisineIzracunaj(c, 0);  // fills c's table
+      if (c->visina == 0) {
+        for (int h = 0; h < MAKS_DUBINA; ++h) ++broj[h];
+        continue;
+      }
+      if (c->doVisine[0] == 0) BrojDoVisineIzracunaj(c, 0);  // fills c's table
       for (int h = 0; h < MAKS_DUBINA; ++h)
-        broj[h] =
-            static_cast<std::uint16_t>(broj[h] + (h >= c->visina ? c->velicina : c->doVisine[h]));
+        broj[h] = static_cast<std::uint16_t>(broj[h] + c->doVisine[h]);
     }
+    // From its own height on, the node itself counts too.
+    for (int h = 0; h < MAKS_DUBINA; ++h)
+      broj[h] = static_cast<std::uint16_t>(broj[h] + (h >= n->visina ? 1 : 0));
     std::copy(broj, broj + MAKS_DUBINA, n->doVisine);
   }
   return n->doVisine[granica];
