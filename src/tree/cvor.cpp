@@ -212,8 +212,6 @@ bool OznaciPromjenu(Cvor* korijen, const Cvor* cvor) {
   return nadjen;
 }
 
-// BrojDoVisine where the node's table does not answer: it is filled, or the
-// subtree walked.
 std::uint32_t BrojDoVisineIzracunaj(Cvor* n, int granica) {
   if (granica < 0) return 0;
   if (n->visina <= granica) return n->velicina;

@@ -96,14 +96,15 @@ class Cvor final {
   std::uint32_t velicina = 0;
   // Holders beyond the first: parents and roots that hold this node too.
   std::uint32_t dijeljenja = 0;
-  // For each limit h below the node's height (and below MAKS_DUBINA), the
-  // number of nodes of its subtree whose height is at most h, so that the
-  // node choice under a limit goes straight down; filled when first asked
-  // for (BrojDoVisine), 0 in entry 0 while unknown, and cleared with the
-  // count.
+  // For each limit h below MAKS_DUBINA, the number of nodes of its subtree
+  // whose height is at most h (from the node's own height on, its count), so
+  // that the node choice under a limit goes straight down; filled when first
+  // asked for (BrojDoVisine), 0 in entry 0 while unknown, and cleared with
+  // the count.
   std::uint16_t doVisine[MAKS_DUBINA] = {};
 };
 
+// BrojDoVisine where the node's table does not answer: fills it, or walks.
 std::uint32_t BrojDoVisineIzracunaj(Cvor* n, int granica);
 
 // The number of nodes of n's subtree whose height is at most `granica`; n's
