@@ -76,6 +76,8 @@ void Jedinka::operator delete(void* p, std::size_t velicina) {
     slobodne = s;
     return;
   }
+#else
+  (void)velicina;
 #endif
   ::operator delete(p);
 }
