@@ -214,6 +214,8 @@ void obnovi() {
 
 // Kept out of line, so that a profiler can single out the timed steps.
 [[gnu::noinline]] Jedinka* koraci() {
+  // As a run holds the sample for its steps (Evolucija).
+  StalniUzorak stalniUzorak;
   Jedinka* b = nullptr;
   for (int i = 0; i < KORACI_MJERENJA; ++i) b = Korak(*priprema.radna);
   return b;

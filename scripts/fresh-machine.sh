@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# Checks that the two commands of the README's first shell block work on a
-# bare Debian 12: each runs, as root in a chroot, in a clean clone of this
-# checkout (committed files only) inside a fresh copy of a minimal bookworm
-# root. Reports each command's exit status, time and last lines of output,
-# and fails if either fails. When the Debian mirror cannot be reached or the
-# base root cannot be built, it says so and exits 0: there is nothing to
-# check on.
+# Checks the three commands of the README's first shell block on a bare
+# Debian 12, each as root in a chroot, in a clean clone of this checkout
+# (committed files only) inside a fresh copy of a minimal bookworm root. The
+# first (build and run an example) and the second (every test) get a root
+# each. The third installs what the first built, so it runs after it in the
+# same root; there the installed nagibar and nagibar-plot must work from the
+# PATH in a new directory, and removing the files cmake --install listed
+# must leave nothing of them in /usr. Then, still there, the README's
+# command that builds the Debian package runs, the package is installed with
+# apt-get, checked the same way, purged, and nothing of it may be left in
+# /usr. Reports each step's exit status, time and last lines of output, and
+# fails if any fails. When the Debian mirror cannot be reached or the base
+# root cannot be built, it says so and exits 0: there is nothing to check on.
 #
 # The base root is built once with debootstrap and kept as a tarball in
-# /var/cache/nagibar-fresh-machine (delete it to rebuild); every command gets
-# its own copy, so nothing installed by one run can hide a missing install
-# step in another. Downloaded packages are kept there too, only to save the
-# download: a fresh root still has to install them.
+# /var/cache/nagibar-fresh-machine (delete it to rebuild); every root is a
+# copy of it, so nothing installed by the first command can hide a missing
+# install step in the second. Downloaded packages are kept there too, only
+# to save the download: a fresh root still has to install them.
 #
 # Usage: scripts/fresh-machine.sh   (as root, or through sudo)
 set -euo pipefail
@@ -34,8 +40,8 @@ say() { echo "fresh-machine: $*"; }
 
 # The README's first shell block, one command a line.
 mapfile -t commands < <(awk '/^```/ { if (inside) exit; if ($0 == "```sh") inside = 1; next } inside && NF' README.md)
-if [ "${#commands[@]}" -ne 2 ]; then
-  say "FAILED: the README's first shell block holds ${#commands[@]} commands, not 2"
+if [ "${#commands[@]}" -ne 3 ]; then
+  say "FAILED: the README's first shell block holds ${#commands[@]} commands, not 3"
   exit 1
 fi
 
@@ -143,10 +149,10 @@ done
 head=$(git rev-parse HEAD)
 [ -z "$(git status --porcelain)" ] || say "note: uncommitted changes are not part of the check (it clones $head)"
 
-# 3. Each command in a root of its own.
-failed=0
-mkdir -p "$debs.new"
-for command in "${commands[@]}"; do
+# 3. The steps. Each runs as root in a fresh root made by new_root, as a
+# shell text eval'ed in the clone. A README command may start with sudo,
+# which a minimal root lacks and root does not need.
+new_root() {
   root=$(mktemp -d /var/tmp/nagibar-fresh.XXXXXX)
   roots+=("$root")
   tar --numeric-owner -C "$root" -xf "$base"
@@ -161,37 +167,153 @@ for command in "${commands[@]}"; do
   # the unmount from reaching the host's own.
   mount --rbind /dev "$root/dev"
   mount --make-rslave "$root/dev"
+}
 
-  log=$root.log
+# Runs step $2 in root $1 and reports its status, time and last lines;
+# sets `status`.
+run_step() {
+  local root=$1 step=$2 log=$1.log start seconds
   start=$(date +%s)
   status=0
   # In the background, so that a signal to this script is acted on at once
   # (a foreground command would hold the trap back until it ended).
   timeout "$limit" taskset -c "$cpus" chroot "$root" /usr/bin/env -i HOME=/root TERM=xterm \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    bash -c 'cd /root/nagibar && eval "$1"' bash "$command" </dev/null >"$log" 2>&1 &
+    bash -c 'sudo() { "$@"; }; cd /root/nagibar && eval "$1"' bash "$step" </dev/null >"$log" 2>&1 &
   command_pid=$!
   wait "$command_pid" || status=$?
   command_pid=""
   seconds=$(($(date +%s) - start))
 
-  find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -exec cp -n -t "$debs.new/" {} +
-  end_processes_in "$root"
-  remove_root "$root"
-
-  say "'$command': status $status after $((seconds / 60))m $((seconds % 60))s; its last lines:"
+  say "'$step': status $status after $((seconds / 60))m $((seconds % 60))s; its last lines:"
   # The program's moves to column 1 become line ends, its other cursor moves
   # blanks, so that its screen reads.
   sed 's/\x1b\[[0-9]*;1H/\n/g; s/\x1b\[[0-9;]*H/ /g; s/\x1b\[[0-9;]*[A-Za-z]//g' "$log" |
     grep -v '^[[:space:]]*$' | tail -n 15 | sed 's/^/  | /'
   rm -f "$log"
-  [ "$status" -eq 0 ] || failed=1
+}
+
+# Keeps the packages root $1 downloaded, and removes it.
+close_root() {
+  find "$1/var/cache/apt/archives" -maxdepth 1 -name '*.deb' ! -name 'nagibar_*' -exec cp -n -t "$debs.new/" {} +
+  end_processes_in "$1"
+  remove_root "$1"
+}
+
+# The checks of the installed program, written into the root $1 as
+# /root/check-*.sh. check-installed.sh VERSION: from the PATH and in a new
+# directory, the version, a short run of one search on examples/polinom
+# (which no search solves in seconds) stopped by SIGINT, and the plots of
+# its result.
+write_checks() {
+  cat >"$1/root/check-installed.sh" <<'EOF'
+set -euo pipefail
+fail() { echo "FAILED: $*"; exit 1; }
+for p in nagibar nagibar-plot; do command -v $p >/dev/null || fail "$p is not on the PATH"; done
+echo "on the PATH: $(command -v nagibar) $(command -v nagibar-plot)"
+w=$(mktemp -d /tmp/rad.XXXXXX)
+cp /root/nagibar/examples/polinom/operatori /root/nagibar/examples/polinom/ulaz "$w"
+cd "$w"
+[ "$(nagibar --version)" = "nagibar $1" ] || fail "nagibar --version says '$(nagibar --version)', not 'nagibar $1'"
+# Without job control a background job would ignore SIGINT.
+env --default-signal=INT nagibar -j 1 --sjeme 1 </dev/null >nagibar.out 2>&1 &
+sleep 3
+kill -INT $! 2>/dev/null || fail "nagibar -j 1 ended before the SIGINT: $(tail -n 3 nagibar.out)"
+s=0
+wait $! || s=$?
+[ $s -eq 1 ] && grep -q "^Gotovo!" nagibar.out ||
+  fail "nagibar -j 1 after SIGINT: status $s, its last lines: $(tail -n 3 nagibar.out)"
+[ -s ZaGnuplot ] && [ -s uzorak ] || fail "nagibar -j 1 wrote no ZaGnuplot or uzorak"
+nagibar-plot
+[ -s ZaGnuplot.pdf ] || fail "nagibar-plot made no ZaGnuplot.pdf"
+rm ZaGnuplot.pdf
+(cd / && nagibar-plot "$w")
+[ -s ZaGnuplot.pdf ] || fail "nagibar-plot DIR made no ZaGnuplot.pdf"
+echo "nagibar --version, nagibar -j 1 stopped by SIGINT and nagibar-plot work from the PATH"
+EOF
+  # check-cmake-install.sh VERSION, after the README's install command: the
+  # three files in /usr/local, the program, then the files cmake --install
+  # listed are removed and must be all it installed.
+  cat >"$1/root/check-cmake-install.sh" <<'EOF'
+set -euo pipefail
+fail() { echo "FAILED: $*"; exit 1; }
+for f in /usr/local/bin/nagibar /usr/local/bin/nagibar-plot /usr/local/share/man/man1/nagibar.1; do
+  [ -f "$f" ] || fail "$f is not installed"
 done
+bash /root/check-installed.sh "$1"
+xargs -d '\n' rm -f </root/nagibar/build-program/install_manifest.txt
+left=$(find /usr -name '*nagibar*')
+[ -z "$left" ] || fail "left in /usr after removing what cmake --install listed: $left"
+EOF
+  # check-package.sh VERSION: the package, built by the README's command (in
+  # /root/package-command), installed with apt-get, checked, then purged,
+  # leaving nothing of it in /usr.
+  cat >"$1/root/check-package.sh" <<'EOF'
+set -euo pipefail
+fail() { echo "FAILED: $*"; exit 1; }
+cd /root/nagibar
+eval "$(cat /root/package-command)"
+cd build-program
+debs=(nagibar_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -s "${debs[0]}" ] || fail "cpack made no single nagibar_*.deb: ${debs[*]}"
+echo "${debs[0]}: $(stat -c %s "${debs[0]}") bytes"
+depends=$(dpkg-deb -f "${debs[0]}" Depends)
+[ -n "$depends" ] || fail "the package has no Depends (is dpkg-shlibdeps there?)"
+echo "Depends: $depends"
+echo "Recommends: $(dpkg-deb -f "${debs[0]}" Recommends)"
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./nagibar_*.deb >/dev/null
+mapfile -t files < <(dpkg-query -L nagibar)
+bash /root/check-installed.sh "$1"
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq nagibar >/dev/null
+! dpkg -s nagibar >/dev/null 2>&1 || fail "dpkg still knows nagibar after the purge"
+for f in "${files[@]}"; do
+  # A directory stays when another package has it too.
+  if [ -e "$f" ] && ! { [ -d "$f" ] && dpkg-query -S "$f" >/dev/null 2>&1; }; then
+    fail "$f is left after the purge"
+  fi
+done
+left=$(find /usr -name '*nagibar*')
+[ -z "$left" ] || fail "left in /usr after the purge: $left"
+echo "installed with apt-get, run, purged: nothing of it is left in /usr"
+EOF
+}
+
+version=$(sed -n 's/^project(Nagibar VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# The README's command that builds the package.
+mapfile -t package_commands < <(awk '/^```/ { inside = ($0 == "```sh"); next } inside && /cpack -G DEB/' README.md)
+if [ "${#package_commands[@]}" -ne 1 ]; then
+  say "FAILED: the README holds ${#package_commands[@]} commands with cpack -G DEB, not 1"
+  exit 1
+fi
+
+failed=0
+mkdir -p "$debs.new"
+# The first command; in the same root the third, which installs what the
+# first built, and the package, which is built from it too.
+new_root
+write_checks "$root"
+printf '%s\n' "${package_commands[0]}" >"$root/root/package-command"
+for step in "${commands[0]}" "${commands[2]}" "bash /root/check-cmake-install.sh $version" \
+  "bash /root/check-package.sh $version"; do
+  run_step "$root" "$step"
+  if [ "$status" -ne 0 ]; then
+    failed=1
+    break
+  fi
+done
+close_root "$root"
+
+# The second command in a root of its own.
+new_root
+run_step "$root" "${commands[1]}"
+[ "$status" -eq 0 ] || failed=1
+close_root "$root"
+
 rm -rf "$debs"
 mv "$debs.new" "$debs"
 
 if [ "$failed" -ne 0 ]; then
-  say "FAILED: a README command fails on a bare Debian 12"
+  say "FAILED: a README command or the installed program fails on a bare Debian 12"
   exit 1
 fi
-say "ok: both README commands pass on a bare Debian 12"
+say "ok: the README commands, the installed program and its package pass on a bare Debian 12"

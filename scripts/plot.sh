@@ -15,21 +15,24 @@
 # has no real value (a division by zero, a logarithm of a negative number)
 # are left out of its curve.
 #
-# Usage: scripts/plot.sh [DIR]   (DIR defaults to the current directory)
+# Usage: scripts/plot.sh [DIR]   (DIR defaults to the current directory;
+# installed, it is nagibar-plot)
 set -euo pipefail
 # Bytes, not characters: the files are plain ASCII when well formed.
 export LC_ALL=C
 dir=${1:-.}
+# The name it was called by: plot.sh, or nagibar-plot when installed.
+me=${0##*/}
 
 fail() {
-  echo "plot.sh: $*" >&2
+  echo "$me: $*" >&2
   exit 1
 }
 
 [ -d "$dir" ] || fail "$dir is not a directory"
 [ -f "$dir/ZaGnuplot" ] && [ -f "$dir/uzorak" ] ||
   fail "$dir holds no result files (ZaGnuplot and uzorak): run nagibar there first"
-command -v gnuplot >/dev/null || fail "gnuplot is not installed (scripts/setup.sh installs it)"
+command -v gnuplot >/dev/null || fail "gnuplot is not installed (Debian's gnuplot-nox is enough)"
 
 number='-?[0-9]+\.[0-9]{6}'
 
@@ -174,4 +177,4 @@ mv -fT ZaGnuplot.pdf.novi ZaGnuplot.pdf 2>/dev/null && mv -fT ZaGnuplot.png.novi
   fail "ZaGnuplot.pdf or ZaGnuplot.png cannot be replaced in $dir"
 pages="$k pages"
 [ "${#front[@]}" -eq 0 ] || pages="$k pages and the front"
-echo "plot.sh: $dir/ZaGnuplot.pdf ($pages) and $dir/ZaGnuplot.png (improvement $k/$k)"
+echo "$me: $dir/ZaGnuplot.pdf ($pages) and $dir/ZaGnuplot.png (improvement $k/$k)"

@@ -4,6 +4,7 @@
 
 #include "evolution/krizanje.h"
 #include "evolution/populacija.h"
+#include "evolution/vrednovanje.h"
 #include "platform/generator.h"
 #include "platform/prekid.h"
 #include "platform/sat.h"
@@ -23,7 +24,11 @@ constexpr double PERIOD_ISPISA = 1.0 / 60;
 
 Jedinka* Korak(Populacija& populacija) {
   std::vector<Jedinka**> odabrani = populacija.Odaberi3();
-  std::stable_sort(odabrani.begin(), odabrani.end(), cmpJedPtrPtr());
+  // Ranked stably by insertion, which takes a member past a worse one only:
+  // the order std::stable_sort gives, without its buffer.
+  for (std::size_t i = 1; i < odabrani.size(); ++i)
+    for (std::size_t j = i; j > 0 && cmpJedPtrPtr()(odabrani[j], odabrani[j - 1]); --j)
+      std::swap(odabrani[j], odabrani[j - 1]);
   delete *odabrani[2];
   *odabrani[2] = nullptr;
   Jedinka* dijete = (rnd() % 2 != 0) ? KrizajStabla(*odabrani[0], *odabrani[1])
@@ -37,6 +42,8 @@ Jedinka* Korak(Populacija& populacija) {
 }
 
 void Evolucija(Jedinka*& najbolja) {
+  // The sample stays as it is for the whole run: compared once, not per score.
+  StalniUzorak stalniUzorak;
   Populacija populacija;
   // A population cut short by an interrupt is never ranked or bred from.
   if (prekidZatrazen) return;

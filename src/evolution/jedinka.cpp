@@ -10,6 +10,7 @@
 #include "evolution/tocka.h"
 #include "evolution/vrednovanje.h"
 #include "stanje/stanje.h"
+#include "tree/bazen.h"
 
 namespace {
 
@@ -39,6 +40,49 @@ double dobrotaPoPozivima(const Jedinka& j) {
 
 void (*PosmatracDobrote)(const Jedinka* jedinka) = nullptr;
 
+namespace {
+
+#ifndef NAGIBAR_BEZ_BAZENA
+// Room of a freed individual: the link to the next one, or a whole individual.
+// The list only grows to the most individuals alive at once.
+union Slobodna {
+  Slobodna* sljedeca;
+  alignas(Jedinka) unsigned char mjesto[sizeof(Jedinka)];
+};
+Slobodna* slobodne = nullptr;
+#endif
+
+}  // namespace
+
+// Under AddressSanitizer individuals come from the ordinary heap, so that one
+// used after it was freed is caught.
+void* Jedinka::operator new(std::size_t velicina) {
+#ifndef NAGIBAR_BEZ_BAZENA
+  if (velicina == sizeof(Jedinka) && slobodne) {
+    Slobodna* s = slobodne;
+    slobodne = s->sljedeca;
+    return s;
+  }
+  if (velicina == sizeof(Jedinka)) return ::operator new(sizeof(Slobodna));
+#endif
+  return ::operator new(velicina);
+}
+
+void Jedinka::operator delete(void* p, std::size_t velicina) {
+  if (!p) return;
+#ifndef NAGIBAR_BEZ_BAZENA
+  if (velicina == sizeof(Jedinka)) {
+    Slobodna* s = static_cast<Slobodna*>(p);
+    s->sljedeca = slobodne;
+    slobodne = s;
+    return;
+  }
+#else
+  (void)velicina;
+#endif
+  ::operator delete(p);
+}
+
 Jedinka::Jedinka() : korijen(rndStablo(MAKS_DUBINA)) { nadiDobrotu(); }
 
 Jedinka::Jedinka(const Jedinka* izvor, bool dijeliVrijednosti)
@@ -46,7 +90,9 @@ Jedinka::Jedinka(const Jedinka* izvor, bool dijeliVrijednosti)
 
 Jedinka::Jedinka(Cvor* stablo) : korijen(stablo) { nadiDobrotu(); }
 
-Jedinka::~Jedinka() { delete korijen; }
+Jedinka::~Jedinka() {
+  if (korijen) Pusti(korijen);
+}
 
 std::string Jedinka::ToStr() const { return korijen->ToStr(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "tree/cvor.h"
@@ -20,6 +21,11 @@ class Jedinka {
   ~Jedinka();
   Jedinka(const Jedinka&) = delete;
   Jedinka& operator=(const Jedinka&) = delete;
+
+  // Individuals come from a free list of their own: a search makes one and
+  // frees one in every step.
+  static void* operator new(std::size_t velicina);
+  static void operator delete(void* p, std::size_t velicina);
 
   // The tree in evaluator form.
   std::string ToStr() const;

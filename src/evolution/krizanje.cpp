@@ -1,5 +1,7 @@
 #include "evolution/krizanje.h"
 
+#include <cstdlib>
+
 #include "tree/odabir.h"
 
 namespace {
@@ -16,15 +18,16 @@ Jedinka* Krizaj(const Jedinka* a, const Jedinka* b) {
 }
 
 Jedinka* KrizajStabla(const Jedinka* a, const Jedinka* b) {
-  // The nodes are drawn in the parents, whose shape the child's copy has, and
-  // the copy is made with the graft in place: the subtree it replaces is
-  // never copied. The child shares the values of what it takes over
-  // unchanged, so that only the nodes above the graft are computed again.
+  // The nodes are drawn in the parents, whose shape the child has. The child
+  // is new only on the way down to the graft; it shares with its parents
+  // every other subtree and the grafted one, nodes and values, so that only
+  // the nodes above the graft are computed again.
   int dR = 0;
   int dD = 0;
-  const Cvor* R = SlucajniCvor(a->korijen, MAKS_DUBINA, dR);
-  const Cvor* D = SlucajniCvor(b->korijen, MAKS_DUBINA - dR, dD);
-  return new Jedinka(KopijaSCijepom(a->korijen, R, D), a->dobrota);
+  Put put;
+  SlucajniCvor(a->korijen, MAKS_DUBINA, dR, &put);
+  Cvor* D = SlucajniCvor(b->korijen, MAKS_DUBINA - dR, dD);
+  return new Jedinka(KopijaSCijepom(a->korijen, put, D), a->dobrota);
 }
 
 void Jedinka::Mutiraj() {
@@ -34,11 +37,14 @@ void Jedinka::Mutiraj() {
 bool Jedinka::MutirajStablo() {
   if (rnd01() > VJEROJATNOST_MUTACIJE) return false;
   int d = 0;
-  Cvor* P = SlucajniCvor(korijen, MAKS_DUBINA, d);
+  Put put;
+  SlucajniCvor(korijen, MAKS_DUBINA, d, &put);
+  // The tree may share the way down with others: it gets its own first.
+  if (put.duljina < 0) std::abort();  // no tree of the search is that deep
+  Cvor* P = VlastitiPut(korijen, put);
   for (Cvor*& dijete : P->djeca) {
-    delete dijete;
+    Pusti(dijete);
     dijete = rndStablo(MAKS_DUBINA - 1 - d);
   }
-  OznaciPromjenu(korijen, P);
   return true;
 }

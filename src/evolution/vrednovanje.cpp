@@ -357,7 +357,10 @@ Vrijednosti* VrednovanjeStabla::cvor(Cvor* c, int dubina) {
 bool VrednovanjeStabla::vrednuj(Cvor* stablo, const std::vector<Tocka>& uzorak) {
   if (korijen) korijen->pusti();
   pamti = ukljuceno;
-  noviUzorak(uzorak);
+  if (stalnihUzoraka == 0 || zadnjiUzorak != &uzorak) {
+    noviUzorak(uzorak);
+    zadnjiUzorak = stalnihUzoraka > 0 ? &uzorak : nullptr;
+  }
   korijen = cvor(stablo, 0);
   return korijen != nullptr;
 }
@@ -365,6 +368,13 @@ bool VrednovanjeStabla::vrednuj(Cvor* stablo, const std::vector<Tocka>& uzorak) 
 VrednovanjeStabla& vrednovanjeStabla() {
   static VrednovanjeStabla v;
   return v;
+}
+
+StalniUzorak::StalniUzorak() { ++vrednovanjeStabla().stalnihUzoraka; }
+
+StalniUzorak::~StalniUzorak() {
+  VrednovanjeStabla& v = vrednovanjeStabla();
+  if (--v.stalnihUzoraka == 0) v.zadnjiUzorak = nullptr;
 }
 
 void UkljuciPamcenjeDobrota(bool u) { ukljuceno = u; }

@@ -31,6 +31,8 @@
 // A node's kind is compared by address: a tree may be changed in any way,
 // but a kind's template must not change while nodes use it (the tables never
 // do that).
+class StalniUzorak;
+
 class VrednovanjeStabla {
  public:
   // Values in use at most, in bytes: beyond it a node's new values serve the
@@ -89,6 +91,8 @@ class VrednovanjeStabla {
   using Racun = void (*)(Vrijednosti& w, Vrijednosti* const* djeca, std::size_t n);
 
  private:
+  friend class StalniUzorak;
+
   // What a kind computes, read once from its template.
   struct Opis {
     const VrstaCvora* vrsta = nullptr;
@@ -119,10 +123,26 @@ class VrednovanjeStabla {
   std::size_t prvaUZalihi = 0, uZalihi = 0;
   std::vector<Vrijednosti*> indeks;  // open addressing over zaliha
   std::size_t bajtovaZalihe = GRANICA_ZALIHE;
+
+  // While StalniUzorak lives (stalnihUzoraka above 0), the sample compared at
+  // the first call under it, taken as unchanged since.
+  int stalnihUzoraka = 0;
+  const std::vector<Tocka>* zadnjiUzorak = nullptr;
 };
 
 // The evaluation nadiDobrotu uses.
 VrednovanjeStabla& vrednovanjeStabla();
+
+// While one lives, that evaluation compares the sample with the one its
+// values belong to once, at its first call, and not again: a search holds
+// one for as long as it runs, since nothing changes uzorak meanwhile.
+class StalniUzorak {
+ public:
+  StalniUzorak();
+  ~StalniUzorak();
+  StalniUzorak(const StalniUzorak&) = delete;
+  StalniUzorak& operator=(const StalniUzorak&) = delete;
+};
 
 // Turns the fitness memo (the store) on, the default, or off; off, every
 // nadiDobrotu computes the fitness. For tests and benchmarks that compare the two.

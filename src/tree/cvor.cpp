@@ -1,12 +1,13 @@
 #include "tree/cvor.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
 #include "platform/generator.h"
 #include "tree/bazen.h"
 
-static_assert(sizeof(Cvor) == 5 * sizeof(void*), "the mark takes no room of its own");
+static_assert(sizeof(Cvor) == 9 * sizeof(void*), "a node holds its counts by height in place");
 
 namespace {
 
@@ -113,33 +114,90 @@ Cvor::Cvor(const Cvor* izvor, bool dijeliVrijednosti)
 
 namespace {
 
-// KopijaSCijepom below `izvor`; `ispod` is set when the graft lies in it.
-Cvor* kopijaSCijepom(const Cvor* izvor, const Cvor* mjesto, const Cvor* zamjena, bool& ispod) {
-  if (izvor == mjesto) {
-    ispod = true;
-    return new Cvor(zamjena, true);
+// A node like `n`, holding its operands and values once more.
+Cvor* plitkaKopija(const Cvor* n) {
+  Cvor* c = new Cvor();
+  c->vrsta = n->vrsta;
+  for (Cvor* d : n->djeca) c->djeca.push_back(Dijeli(d));
+  c->postaviVrijednosti(n->vrijednosti);
+  c->provjeren = n->provjeren;
+  c->visina = n->visina;
+  c->velicina = n->velicina;
+  return c;
+}
+
+bool nadiPut(const Cvor* n, const Cvor* cvor, Put& put, int dubina) {
+  if (n == cvor) {
+    put.duljina = dubina;
+    return true;
   }
-  Cvor* n = new Cvor();
-  n->vrsta = izvor->vrsta;
-  bool cijepIspod = false;
-  // Past the graft, the rest is a plain copy.
-  for (const Cvor* c : izvor->djeca)
-    n->djeca.push_back(cijepIspod ? new Cvor(c, true)
-                                  : kopijaSCijepom(c, mjesto, zamjena, cijepIspod));
-  n->postaviVrijednosti(izvor->vrijednosti);
-  n->provjeren = izvor->provjeren && !cijepIspod;
-  // Above the graft the shape is new; elsewhere it is the source's.
-  n->visina = izvor->visina;
-  n->velicina = cijepIspod ? 0 : izvor->velicina;
-  ispod = ispod || cijepIspod;
-  return n;
+  if (dubina == NAJDULJI_PUT) return false;
+  for (std::size_t i = 0; i < n->djeca.size(); ++i) {
+    put.grane[dubina] = static_cast<unsigned char>(i);
+    if (nadiPut(n->djeca[i], cvor, put, dubina + 1)) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-Cvor* KopijaSCijepom(const Cvor* izvor, const Cvor* mjesto, const Cvor* zamjena) {
-  bool ispod = false;
-  return kopijaSCijepom(izvor, mjesto, zamjena, ispod);
+bool NadiPut(const Cvor* korijen, const Cvor* cvor, Put& put) {
+  put.duljina = -1;
+  return nadiPut(korijen, cvor, put, 0);
+}
+
+Cvor* KopijaSCijepom(Cvor* izvor, const Put& put, Cvor* zamjena) {
+  const Cvor* put_[NAJDULJI_PUT];
+  const Cvor* n = izvor;
+  for (int i = 0; i < put.duljina; ++i) {
+    put_[i] = n;
+    n = n->djeca[put.grane[i]];
+  }
+  // From the graft up: each new node holds the one below and shares the rest.
+  Cvor* dolje = Dijeli(zamjena);
+  for (int i = put.duljina; i-- > 0;) {
+    const Cvor* s = put_[i];
+    Cvor* c = new Cvor();
+    c->vrsta = s->vrsta;
+    int visina = 0;
+    std::uint32_t velicina = 1;
+    bool poznato = true;
+    for (std::size_t j = 0; j < s->djeca.size(); ++j) {
+      Cvor* d = j == put.grane[i] ? dolje : Dijeli(s->djeca[j]);
+      c->djeca.push_back(d);
+      visina = std::max(visina, d->visina + 1);
+      velicina += d->velicina;
+      poznato = poznato && d->velicina != 0;
+    }
+    c->postaviVrijednosti(s->vrijednosti);
+    c->visina = static_cast<std::uint16_t>(visina);
+    c->velicina = poznato ? velicina : 0;
+    dolje = c;
+  }
+  return dolje;
+}
+
+Cvor* KopijaSCijepom(Cvor* izvor, const Cvor* mjesto, Cvor* zamjena) {
+  Put put;
+  if (!NadiPut(izvor, mjesto, put)) return Dijeli(izvor);
+  return KopijaSCijepom(izvor, put, zamjena);
+}
+
+Cvor* VlastitiPut(Cvor*& korijen, const Put& put) {
+  Cvor** mjesto = &korijen;
+  for (int i = 0;; ++i) {
+    Cvor* n = *mjesto;
+    if (n->dijeljenja > 0) {
+      Cvor* c = plitkaKopija(n);
+      Pusti(n);
+      *mjesto = n = c;
+    }
+    n->provjeren = false;
+    n->velicina = 0;
+    n->doVisine[0] = 0;
+    if (i == put.duljina) return n;
+    mjesto = &n->djeca[put.grane[i]];
+  }
 }
 
 bool OznaciPromjenu(Cvor* korijen, const Cvor* cvor) {
@@ -149,8 +207,39 @@ bool OznaciPromjenu(Cvor* korijen, const Cvor* cvor) {
   if (nadjen) {
     korijen->provjeren = false;
     korijen->velicina = 0;
+    korijen->doVisine[0] = 0;
   }
   return nadjen;
+}
+
+std::uint32_t BrojDoVisineIzracunaj(Cvor* n, int granica) {
+  if (granica < 0) return 0;
+  if (n->visina <= granica) return n->velicina;
+  // Counts beyond 16 bits, or limits beyond the table, are walked.
+  if (granica >= MAKS_DUBINA || n->velicina > UINT16_MAX) {
+    std::uint32_t broj = 0;
+    for (Cvor* c : n->djeca) broj += BrojDoVisine(c, granica);
+    return broj;
+  }
+  if (n->doVisine[0] == 0) {
+    // The table is kept whole, its entries from the node's height on being
+    // the node count, so that a parent's is its operands' added up.
+    std::uint16_t broj[MAKS_DUBINA] = {};
+    for (Cvor* c : n->djeca) {
+      if (c->visina == 0) {
+        for (int h = 0; h < MAKS_DUBINA; ++h) ++broj[h];
+        continue;
+      }
+      if (c->doVisine[0] == 0) BrojDoVisineIzracunaj(c, 0);  // fills c's table
+      for (int h = 0; h < MAKS_DUBINA; ++h)
+        broj[h] = static_cast<std::uint16_t>(broj[h] + c->doVisine[h]);
+    }
+    // From its own height on, the node itself counts too.
+    for (int h = 0; h < MAKS_DUBINA; ++h)
+      broj[h] = static_cast<std::uint16_t>(broj[h] + (h >= n->visina ? 1 : 0));
+    std::copy(broj, broj + MAKS_DUBINA, n->doVisine);
+  }
+  return n->doVisine[granica];
 }
 
 void OblikStabla(Cvor* n) {
@@ -179,7 +268,7 @@ void Cvor::postaviVrijednosti(Vrijednosti* w) {
 }
 
 void Cvor::obrisiDjecu() {
-  for (Cvor* c : djeca) delete c;
+  for (Cvor* c : djeca) Pusti(c);
   djeca.clear();
 }
 

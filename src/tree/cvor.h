@@ -42,13 +42,18 @@ class Djeca {
   unsigned char broj = 0;
 };
 
-// A node of an expression tree: its kind (not owned), its operands (owned)
-// and, once evaluated, its values over the sample (shared).
+// A node of an expression tree: its kind (not owned), its operands and, once
+// evaluated, its values over the sample (shared). A subtree may be held by
+// several parents or roots at once (a crossover child shares with its parents
+// all but the way down to the graft): every holder lets go of it with Pusti,
+// and a node held more than once is never changed in place (VlastitiPut
+// copies the way to a node that is to change).
 class Cvor final {
  public:
   Cvor() = default;
-  // Deep copy of the tree rooted at `izvor`; the copy shares the values of
-  // its nodes when `dijeliVrijednosti` is set, otherwise it has none.
+  // Deep copy of the tree rooted at `izvor`, sharing no node with it; the
+  // copy shares the values of its nodes when `dijeliVrijednosti` is set,
+  // otherwise it has none.
   explicit Cvor(const Cvor* izvor, bool dijeliVrijednosti = false);
   ~Cvor();
   Cvor(const Cvor&) = delete;
@@ -89,18 +94,71 @@ class Cvor final {
   // operands' spare bytes too.
   std::uint16_t visina = 0;
   std::uint32_t velicina = 0;
+  // Holders beyond the first: parents and roots that hold this node too.
+  std::uint32_t dijeljenja = 0;
+  // For each limit h below MAKS_DUBINA, the number of nodes of its subtree
+  // whose height is at most h (from the node's own height on, its count), so
+  // that the node choice under a limit goes straight down; filled when first
+  // asked for (BrojDoVisine), 0 in entry 0 while unknown, and cleared with
+  // the count.
+  std::uint16_t doVisine[MAKS_DUBINA] = {};
 };
 
-// A copy of the tree rooted at `izvor`, sharing its values, in which the
-// subtree at `mjesto` (a node of that tree) is a copy of `zamjena`, also
-// sharing: a crossover child, made without copying what it drops. The nodes
-// above the graft are marked changed.
-Cvor* KopijaSCijepom(const Cvor* izvor, const Cvor* mjesto, const Cvor* zamjena);
+// BrojDoVisine where the node's table does not answer: fills it, or walks.
+std::uint32_t BrojDoVisineIzracunaj(Cvor* n, int granica);
+
+// The number of nodes of n's subtree whose height is at most `granica`; n's
+// height and count must be known (OblikStabla).
+inline std::uint32_t BrojDoVisine(Cvor* n, int granica) {
+  if (granica >= 0 && n->visina <= granica) return n->velicina;
+  if (granica >= 0 && granica < MAKS_DUBINA && n->doVisine[0] != 0) return n->doVisine[granica];
+  return BrojDoVisineIzracunaj(n, granica);
+}
+
+// One more holder of `c`, which it returns.
+inline Cvor* Dijeli(Cvor* c) {
+  ++c->dijeljenja;
+  return c;
+}
+
+// One holder of `c` fewer; the last one destroys it and lets go of its operands.
+inline void Pusti(Cvor* c) {
+  if (c->dijeljenja > 0)
+    --c->dijeljenja;
+  else
+    delete c;
+}
+
+// Most levels a recorded way down holds: far more than any tree of the search.
+inline constexpr int NAJDULJI_PUT = 256;
+
+// The way from a root down to one of its nodes: the operand taken at each level.
+struct Put {
+  int duljina = -1;  // levels; -1 when none is recorded
+  unsigned char grane[NAJDULJI_PUT];
+};
+
+// Records in `put` the way from `korijen` down to `cvor`; false when the
+// tree does not hold it (or holds it deeper than a way can record).
+bool NadiPut(const Cvor* korijen, const Cvor* cvor, Put& put);
+
+// The tree rooted at `izvor` with the subtree at the end of `put` replaced by
+// `zamjena`: a crossover child. Only the nodes on the way down are new (they
+// take the source's values, marked changed, and their exact figures); every
+// other subtree, and `zamjena` itself, is shared.
+Cvor* KopijaSCijepom(Cvor* izvor, const Put& put, Cvor* zamjena);
+// The same with the graft at `mjesto`, a node of that tree.
+Cvor* KopijaSCijepom(Cvor* izvor, const Cvor* mjesto, Cvor* zamjena);
+
+// Makes every node on `put` down from `korijen` held by this tree alone,
+// copying those that are shared (the root too, through `korijen`), marks them
+// changed and returns the last one, which the caller may then change in place.
+Cvor* VlastitiPut(Cvor*& korijen, const Put& put);
 
 // Marks `cvor`, a node of the tree rooted at `korijen`, and every node above
 // it as changed, so that the next evaluation looks at them again; false when
 // the tree does not hold it. Whoever changes a node's kind, children or values
-// in place calls it.
+// in place calls it (VlastitiPut marks the way it makes the tree's own).
 bool OznaciPromjenu(Cvor* korijen, const Cvor* cvor);
 
 // Fills the height and node count of every node of the subtree rooted at n

@@ -29,56 +29,45 @@ Cvor* NadiNtog(Cvor* n, int granica, int& k, int dubina, int& maks, int& nadena)
 
 namespace {
 
-// Number of nodes in n's subtree whose height is at most `granica`: a subtree
-// no higher than that counts whole, without a walk.
-std::uint32_t brojDo(const Cvor* n, int granica) {
-  if (n->visina <= granica) return n->velicina;
-  std::uint32_t broj = 0;
-  for (const Cvor* c : n->djeca) broj += brojDo(c, granica);
-  return broj;
-}
-
-// The (k+1)-th node in post-order of n's subtree whose height is at most
-// `granica`, n lying at depth d, its depth written to `dubina`; null when the
-// subtree holds no more than k such nodes (k is then reduced by their
-// number). A subtree no higher than the limit is passed over or gone down by
-// its counts alone.
-Cvor* nadi(Cvor* n, int granica, std::uint32_t& k, int d, int& dubina) {
-  if (n->visina <= granica) {
-    if (k >= n->velicina) {
-      k -= n->velicina;
-      return nullptr;
-    }
-    // Post-order: the children's subtrees in turn, then the node itself.
-    for (;;) {
-      Cvor* dalje = nullptr;
-      for (Cvor* c : n->djeca) {
-        if (k < c->velicina) {
-          dalje = c;
-          break;
-        }
-        k -= c->velicina;
+// The (k+1)-th node in post-order of the tree rooted at n whose height is at
+// most `granica`, its depth written to `dubina` and the operand taken at each
+// level to `put`. Each level is passed over or gone down by its operands'
+// counts under the limit: the walk is one way down.
+Cvor* nadi(Cvor* n, int granica, std::uint32_t k, int& dubina, Put& put) {
+  int d = 0;
+  for (;;) {
+    // Post-order: the operands' subtrees in turn, then the node itself.
+    Cvor* dalje = nullptr;
+    std::size_t i = 0;
+    for (; i < n->djeca.size(); ++i) {
+      const std::uint32_t broj = BrojDoVisine(n->djeca[i], granica);
+      if (k < broj) {
+        dalje = n->djeca[i];
+        break;
       }
-      if (!dalje) break;  // k is 0 and n is the one
-      n = dalje;
-      ++d;
+      k -= broj;
     }
-    dubina = d;
-    return n;
+    if (!dalje) break;  // k is 0 and n is the one
+    if (d < NAJDULJI_PUT) put.grane[d] = static_cast<unsigned char>(i);
+    n = dalje;
+    ++d;
   }
-  for (Cvor* c : n->djeca)
-    if (Cvor* r = nadi(c, granica, k, d + 1, dubina)) return r;
-  return nullptr;  // n itself is higher than the limit
+  dubina = d;
+  put.duljina = d <= NAJDULJI_PUT ? d : -1;
+  return n;
 }
 
 }  // namespace
 
-Cvor* SlucajniCvor(Cvor* korijen, int granica, int& dubina) {
+Cvor* SlucajniCvor(Cvor* korijen, int granica, int& dubina, Put* put) {
+  Put mjesto;
+  if (!put) put = &mjesto;
+  put->duljina = -1;
   // The nodes and their order are those IzbrojiCvorove counts and NadiNtog
   // walks; the kept heights and counts spare walking what lies below the limit.
   OblikStabla(korijen);
-  const std::uint32_t broj = brojDo(korijen, granica);
+  const std::uint32_t broj = BrojDoVisine(korijen, granica);
   if (broj == 0) return nullptr;  // only a negative limit gets here
-  std::uint32_t k = static_cast<std::uint32_t>(rnd() % static_cast<int>(broj));
-  return nadi(korijen, granica, k, 0, dubina);
+  const std::uint32_t k = static_cast<std::uint32_t>(rnd() % static_cast<int>(broj));
+  return nadi(korijen, granica, k, dubina, *put);
 }

@@ -12,5 +12,6 @@ int IzbrojiCvorove(Cvor* n, int granica, int dubina, int& maks);
 Cvor* NadiNtog(Cvor* n, int granica, int& k, int dubina, int& maks, int& nadena);
 
 // A node of the tree whose height is at most `granica` (0 or more), each with
-// equal chance; its depth is written to `dubina`.
-Cvor* SlucajniCvor(Cvor* korijen, int granica, int& dubina);
+// equal chance; its depth is written to `dubina`, and the way down to it to
+// `put` when one is given.
+Cvor* SlucajniCvor(Cvor* korijen, int granica, int& dubina, Put* put = nullptr);

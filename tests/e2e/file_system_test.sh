@@ -63,7 +63,9 @@ expect_line_once() {
   n=$(lines | grep -cxF -- "$1")
   [ "$n" -eq 1 ] || fail "'$1' shown $n times"
 }
-expect_no_line() { lines | grep -qF -- "$1" && fail "'$1' shown"; return 0; }
+# grep reads every line: with -q it stops at the first match, and sed, whose
+# pipe is then closed, fails the pipeline (pipefail) when the screen is long.
+expect_no_line() { lines | grep -F -- "$1" >/dev/null && fail "'$1' shown"; return 0; }
 
 expect_sample() {
   [ -f "$work/uzorak" ] || fail "no uzorak"
@@ -118,7 +120,7 @@ run interrupt
 expect_status 1
 expect_line_once "Datoteku ZaGnuplot nije moguce zapisati!"
 expect_line_once "Datoteku uzorak nije moguce zapisati!"
-lines | grep -qxF "Gotovo! Najbolja nadena funkcija:" || fail "no result on the screen"
+lines | grep -xF "Gotovo! Najbolja nadena funkcija:" >/dev/null || fail "no result on the screen"
 [ -e "$work/uzorak.novi" ] && fail "uzorak.novi left behind"
 
 # --- Input files ----------------------------------------------------------

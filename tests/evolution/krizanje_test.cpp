@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "evolution/vrednovanje.h"
 #include "platform/generator.h"
 #include "podrska/podrska.h"
 #include "stanje/stanje.h"
@@ -118,6 +124,54 @@ TEST_F(Krizanje, MutatingATerminalKeepsTheTreeAndRescores) {
   j.Mutiraj();
   EXPECT_EQ(j.ToStr(), "x");
   EXPECT_EQ(j.dobrota, 0.0) << "scored again against the changed sample";
+}
+
+// Counts, for every node reachable from the roots, the parents and roots
+// that hold it; each distinct node is walked once.
+void brojiDrzace(const Cvor* n, std::map<const Cvor*, int>& drzaci) {
+  if (drzaci[n]++ > 0) return;
+  for (const Cvor* c : n->djeca) brojiDrzace(c, drzaci);
+}
+
+// Members share subtrees: whatever a crossover, a mutation or a deletion does
+// to one must leave every other exactly as it was, and every node must count
+// exactly the holders it has.
+TEST_F(Krizanje, SharedSubtreesStayExactForEveryOtherMemberAndCountTheirHolders) {
+  omoguci({"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"});
+  postaviUzorak({-1.5, -0.5, 0.25, 1, 2.5}, [](double v) { return v * v - 1; });
+  constexpr int N = 12;
+  std::vector<Jedinka*> pop;
+  std::vector<std::string> tekstovi;
+  for (int i = 0; i < N; ++i) {
+    pop.push_back(new Jedinka());
+    tekstovi.push_back(pop.back()->ToStr());
+  }
+  for (int korak = 0; korak < 600 && !HasFatalFailure(); ++korak) {
+    SCOPED_TRACE(korak);
+    const int i = rnd() % N, j = rnd() % N, z = rnd() % N;
+    Jedinka* dijete = Krizaj(pop[i], pop[j]);  // i == j now and then
+    for (int m = 0; m < 8; ++m) dijete->Mutiraj();
+    // Scored afresh, from a copy that shares nothing, with the memo off.
+    UkljuciPamcenjeDobrota(false);
+    Jedinka svjeza(new Cvor(dijete->korijen));
+    UkljuciPamcenjeDobrota(true);
+    ASSERT_EQ(svjeza.ToStr(), dijete->ToStr());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(svjeza.dobrota),
+              std::bit_cast<std::uint64_t>(dijete->dobrota));
+    delete pop[z];
+    pop[z] = dijete;
+    tekstovi[z] = dijete->ToStr();
+
+    std::map<const Cvor*, int> drzaci;
+    for (int m = 0; m < N; ++m) {
+      ASSERT_EQ(pop[m]->ToStr(), tekstovi[m]) << "member " << m;
+      ASSERT_EQ(NetocnihOblika(pop[m]->korijen), 0) << "member " << m;
+      brojiDrzace(pop[m]->korijen, drzaci);
+    }
+    for (const auto& [cvor, broj] : drzaci)
+      ASSERT_EQ(static_cast<int>(cvor->dijeljenja) + 1, broj) << cvor->ToStr();
+  }
+  for (Jedinka* p : pop) delete p;
 }
 
 TEST_F(Krizanje, RandomCrossoversAndMutationsKeepTheDepthBoundAndTheKeptShapes) {

@@ -325,6 +325,29 @@ TEST_F(VrednovanjeTest, ANewSampleSeesNoValueOrFitnessOfTheOldOne) {
   }
 }
 
+// A search holds the sample (StalniUzorak): it is compared at the first score
+// under the hold, so a sample changed before it is seen, and again after it.
+TEST_F(VrednovanjeTest, AHeldSampleIsComparedAtTheFirstScoreAndAgainOnceLetGo) {
+  const std::vector<Tocka> prvi = {Tocka(1, 2, 0), Tocka(2, 4, 0)};
+  const std::vector<Tocka> drugi = {Tocka(1, 2, 0), Tocka(2, 5, 0)};
+  Jedinka j(op("+", {x(), x()}));
+  uzorak = prvi;
+  j.nadiDobrotu();
+  EXPECT_EQ(j.dobrota, 0.0);
+  uzorak = drugi;
+  {
+    StalniUzorak drzi;
+    StalniUzorak iOvaj;
+    j.nadiDobrotu();
+    EXPECT_EQ(j.dobrota, 1.0) << "changed before the hold";
+    usporedi(&j);
+  }
+  uzorak = prvi;
+  j.nadiDobrotu();
+  EXPECT_EQ(j.dobrota, 0.0) << "changed after the hold";
+  usporedi(&j);
+}
+
 TEST_F(VrednovanjeTest, RandomTreesUpToDepth12AndTheirOffspringScoreAsTheEvaluatorDoes) {
   uzorakOkoNule();
   generator.stanje = 777;

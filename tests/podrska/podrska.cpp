@@ -94,6 +94,26 @@ int netocnih(const Cvor* n, int& visina, int& velicina) {
     velicina += b;
   }
   if (n->visina != visina || static_cast<int>(n->velicina) != velicina) ++pogresnih;
+  // A filled table of counts by height must hold what BrojDoVisine would
+  // count by walking.
+  if (n->visina > 0 && n->doVisine[0] != 0) {
+    std::function<int(const Cvor*, int, int&)> broj = [&](const Cvor* c, int h, int& v) {
+      int b = 0, vc = 0;
+      v = 0;
+      for (const Cvor* d : c->djeca) {
+        b += broj(d, h, vc);
+        v = std::max(v, vc + 1);
+      }
+      return b + (v <= h ? 1 : 0);
+    };
+    for (int h = 0; h < std::min(visina, MAKS_DUBINA); ++h) {
+      int v = 0;
+      if (n->doVisine[h] != broj(n, h, v)) {
+        ++pogresnih;
+        break;
+      }
+    }
+  }
   return pogresnih;
 }
 

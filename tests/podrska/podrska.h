@@ -87,7 +87,8 @@ class KonzolaNaStderr final : public Konzola {
 };
 
 // Fills the kept heights and node counts of the tree rooted at n and returns
-// how many of its nodes then hold other figures than their subtree has.
+// how many of its nodes then hold other figures than their subtree has (the
+// counts by height too, where they are filled).
 int NetocnihOblika(Cvor* n);
 
 // Resets the program-wide state and the interrupt flag, installs the fakes and

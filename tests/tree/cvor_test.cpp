@@ -110,8 +110,10 @@ TEST_F(Stabla, AGraftCopyAndAToldChangeClearTheMarksAboveTheChangeOnly) {
   EXPECT_FALSE(dijete->provjeren);
   EXPECT_FALSE(dijete->djeca[1]->provjeren);
   EXPECT_TRUE(dijete->djeca[0]->provjeren) << "beside the graft";
-  EXPECT_TRUE(dijete->djeca[1]->djeca[0]->provjeren) << "the graft is a copy";
-  EXPECT_TRUE(dijete->djeca[1]->djeca[0]->djeca[0]->provjeren);
+  EXPECT_EQ(dijete->djeca[0], izvor->djeca[0]) << "beside the graft, shared";
+  EXPECT_EQ(dijete->djeca[1]->djeca[0], zamjena) << "the graft itself, shared";
+  EXPECT_TRUE(dijete->djeca[1]->djeca[0]->provjeren);
+  EXPECT_NE(dijete->djeca[1], izvor->djeca[1]) << "the way down is new";
 
   // Grafted with a replacement that holds the place itself: a plain copy below.
   Cvor* sam = KopijaSCijepom(izvor, izvor->djeca[0], izvor);
@@ -126,7 +128,7 @@ TEST_F(Stabla, AGraftCopyAndAToldChangeClearTheMarksAboveTheChangeOnly) {
   EXPECT_TRUE(izvor->djeca[0]->provjeren);
   EXPECT_FALSE(OznaciPromjenu(izvor, zamjena));
   EXPECT_TRUE(zamjena->provjeren) << "a node of another tree";
-  for (Cvor* c : {izvor, zamjena, dijete, sam}) delete c;
+  for (Cvor* c : {izvor, zamjena, dijete, sam}) Pusti(c);
 }
 
 TEST_F(Stabla, KeptShapesStayExactThroughCopiesGraftsAndToldChanges) {
@@ -185,7 +187,7 @@ TEST_F(Stabla, KeptShapesStayExactThroughCopiesGraftsAndToldChanges) {
     EXPECT_EQ(NetocnihOblika(r), 0) << s.opis;
     EXPECT_EQ(NetocnihOblika(a), 0) << s.opis << ", the source";
     EXPECT_EQ(NetocnihOblika(b), 0) << s.opis << ", the replacement";
-    for (Cvor* c : {a, b, r}) delete c;
+    for (Cvor* c : {a, b, r}) Pusti(c);
   }
 }
 
