@@ -3,8 +3,8 @@
 # program's pid (killed on exit if still running), `fail`,
 # `pricekaj_novu_sekundu`, `pokreni`, `cekaj_kraj`, `cekaj_prekid`,
 # `cekaj_tekst`, `pokreni_do_kraja`, `zapisi_zagnuplot`, `procitaj_formulu`,
-# `provjeri_obicne_redke`, `provjeri_zagnuplot`, `provjeri_dotjerano` and
-# `provjeri_derivaciju`.
+# `provjeri_obicne_redke`, `provjeri_frontu`, `provjeri_zagnuplot`,
+# `provjeri_dotjerano` and `provjeri_derivaciju`.
 program=$(realpath "$1")
 dir=$(mktemp -d)
 pid=""
@@ -173,6 +173,26 @@ provjeri_obicne_redke() {
     { los("not a line of the plain output") }
     END { if (!bad && (run != 8 || np != nd || ns != 1 || nt != 1)) { print run " runs, " np " of " nd " improvements, " ns " Sazeto and " nt " Tocna derivacija rows"; bad = 1 }; exit bad }
   ' "$dir/dobrote" "$1" || fail "$1: not the title, the runs with their improvements and the result, as plain lines"
+}
+
+# Fronta in $1, beside the output $2 read by procitaj_formulu: one line for
+# each row shown (`fronta_redaka`), the node count, the Kazna and the
+# formula separated by tabs, the counts rising and the Kazna falling, and
+# exactly one row with a fourth field "preporucena" when there are rows.
+provjeri_frontu() {
+  local f="$1/Fronta"
+  [ -f "$f" ] || fail "$f was not written"
+  [ "$(wc -l <"$f")" -eq "$fronta_redaka" ] ||
+    fail "$f has $(wc -l <"$f") lines, the screen $fronta_redaka rows of the front"
+  [ ! -s "$f" ] || [ "$(tail -c 1 "$f" | od -An -tx1 | tr -d ' ')" = 0a ] || fail "$f does not end with a line end"
+  awk -F'\t' '
+    function los(s) { print "line " NR ": " s ": " $0; bad = 1; exit }
+    NF < 3 || NF > 4 || $1 !~ /^[1-9][0-9]*$/ || $2 !~ /^[0-9.e+-]+$/ || $3 == "" { los("not a row") }
+    NF == 4 { if ($4 != "preporucena") los("not a recommended row"); p++ }
+    NR > 1 && !($1 + 0 > n && $2 + 0 < d) { los("not smaller in Kazna and larger than the row before") }
+    { n = $1 + 0; d = $2 + 0 }
+    END { if (!bad && NR > 0 && p != 1) { print p " recommended rows"; bad = 1 }; exit bad }' "$f" ||
+    fail "$f is not the front's rows"
 }
 
 # ZaGnuplot in $1: for each of k entries a plot line, a pause line with the
