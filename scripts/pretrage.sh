@@ -101,11 +101,15 @@ case $nacin in
       [ "$m" -gt "$vrh" ] && vrh=$m
       sleep 0.2
     done
-    mapfile -t djeca < <(pgrep -P "$pid" || true)
-    t0=$(date +%s%N)
-    kill -INT "$pid"
     # Running, not yet a zombie (kill -0 would count a zombie as alive).
     zivi() { [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null || echo Z)" != Z ]; }
+    mapfile -t djeca < <(pgrep -P "$pid" || true)
+    if ! zivi "$pid" || [ ${#djeca[@]} -eq 0 ]; then
+      echo "the run ended before the SIGINT: give a shorter -t" >&2
+      exit 1
+    fi
+    t0=$(date +%s%N)
+    kill -INT "$pid"
     zadnje=""
     while zivi "$pid"; do
       if [ -z "$zadnje" ]; then
