@@ -64,18 +64,19 @@ case $nacin in
       for p in "$@"; do for s in $sjemena; do echo "$p $j $s"; done; done |
         xargs -P "$usporedo" -n 3 bash -c 'jedan "$0" "$1" "$2"'
     done
-    echo "problem -j median least largest median_seconds runs"
-    sort -k1,1 -k2,2n "$rad/rezultati" | awk '
-      function ispisi() {
-        if (n == 0) return
-        asort(d); asort(t)
-        m = (n % 2) ? d[(n + 1) / 2] : (d[n / 2] + d[n / 2 + 1]) / 2
-        mt = (n % 2) ? t[(n + 1) / 2] : (t[n / 2] + t[n / 2 + 1]) / 2
-        printf "%s %s %.6f %.6f %.6f %.0f %d\n", kp, kj, m, d[1], d[n], mt, n
-        delete d; delete t; n = 0
-      }
-      { if ($1 " " $2 != kp " " kj) { ispisi(); kp = $1; kj = $2 } d[++n] = $3; t[n] = $4 }
-      END { ispisi() }'
+    echo "== runs: problem -j fitness seconds"
+    sort -k1,1 -k2,2n "$rad/rezultati"
+    echo "== problem -j median least largest median_seconds runs"
+    # The median of the numbers on standard input.
+    medijan() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+    awk '{ print $1, $2 }' "$rad/rezultati" | sort -u -k1,1 -k2,2n | while read -r p j; do
+      grep "^$p $j " "$rad/rezultati" >"$rad/skupina"
+      printf '%s %s %.6f %.6f %.6f %.0f %d\n' "$p" "$j" \
+        "$(awk '{ print $3 }' "$rad/skupina" | medijan)" \
+        "$(awk '{ print $3 }' "$rad/skupina" | sort -g | head -n 1)" \
+        "$(awk '{ print $3 }' "$rad/skupina" | sort -g | tail -n 1)" \
+        "$(awk '{ print $4 }' "$rad/skupina" | medijan)" "$(wc -l <"$rad/skupina")"
+    done
     ;;
   prekid)
     p=${1:-bench/problemi/eksp_sinus}
@@ -100,11 +101,15 @@ case $nacin in
       [ "$m" -gt "$vrh" ] && vrh=$m
       sleep 0.2
     done
-    mapfile -t djeca < <(pgrep -P "$pid" || true)
-    t0=$(date +%s%N)
-    kill -INT "$pid"
     # Running, not yet a zombie (kill -0 would count a zombie as alive).
     zivi() { [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null || echo Z)" != Z ]; }
+    mapfile -t djeca < <(pgrep -P "$pid" || true)
+    if ! zivi "$pid" || [ ${#djeca[@]} -eq 0 ]; then
+      echo "the run ended before the SIGINT: give a shorter -t" >&2
+      exit 1
+    fi
+    t0=$(date +%s%N)
+    kill -INT "$pid"
     zadnje=""
     while zivi "$pid"; do
       if [ -z "$zadnje" ]; then
