@@ -28,12 +28,14 @@
 #include <vector>
 
 #include "evolution/evolucija.h"
+#include "evolution/fronta.h"
 #include "evolution/jedinka.h"
 #include "input/ulaz.h"
 #include "nagibar/program.h"
 #include "platform/generator.h"
 #include "platform/konzola.h"
 #include "report/dotjerivanje.h"
+#include "report/fronta_izlaz.h"
 #include "stanje/stanje.h"
 #include "tablice.h"
 #include "tree/cvor.h"
@@ -159,6 +161,83 @@ BENCHMARK_CAPTURE(BM_Dotjeraj, plus_minus_puta_kroz, std::vector<const char*>{"+
 BENCHMARK_CAPTURE(BM_Dotjeraj, plus_puta, std::vector<const char*>{"+", "*"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The end's work on a front of the largest trees: BROJ_CLANOVA members, the
+// full(12) trees above with 0, 1, 2, ... of their lowest operators cut to a
+// leaf (8191, 8189, ... nodes), each given the fitness of its own tree and
+// offered as if each size bought accuracy; and a front of full(d) trees for
+// d from 1 to 12 (3 to 8191 nodes). Reports the slowest front.
+constexpr int BROJ_CLANOVA = 40;
+
+std::vector<Fronta::Clan> clanovi(const std::vector<Cvor*>& stabla) {
+  std::vector<Fronta::Clan> c;
+  for (Cvor* s : stabla)
+    c.push_back({static_cast<std::size_t>(cvorova(s)), Jedinka(new Cvor(s)).dobrota, s});
+  std::sort(c.begin(), c.end(), [](const Fronta::Clan& a, const Fronta::Clan& b) {
+    return a.cvorova < b.cvorova;
+  });
+  // The work depends on the trees, not on their order of fitness: each
+  // larger one is taken as a little better, so that every one is a member.
+  for (std::size_t i = 1; i < c.size(); ++i)
+    c[i].dobrota = std::min(c[i].dobrota, c[i - 1].dobrota * 0.9);
+  return c;
+}
+
+void BM_Fronta(benchmark::State& state, std::vector<const char*> imena, bool najvece) {
+  pripremi(imena);
+  std::vector<Cvor*> s;
+  if (najvece) {
+    Cvor* izvor = stablo();
+    for (int k = 0; k < BROJ_CLANOVA; ++k) {
+      Cvor* c = new Cvor(izvor);
+      // Cuts the k lowest operators (those whose operands are leaves) to a leaf.
+      std::vector<Cvor*> stog{c};
+      int rezano = 0;
+      while (!stog.empty() && rezano < k) {
+        Cvor* n = stog.back();
+        stog.pop_back();
+        if (!n->djeca.empty() && n->djeca[0]->djeca.empty()) {
+          n->obrisiDjecu();
+          n->vrsta = &konstante[0];
+          ++rezano;
+          continue;
+        }
+        for (Cvor* d : n->djeca) stog.push_back(d);
+      }
+      s.push_back(c);
+    }
+    delete izvor;
+  } else {
+    for (int d = 1; d <= MAKS_DUBINA; ++d) s.push_back(full(d));
+  }
+  const std::vector<Fronta::Clan> c = clanovi(s);
+  double najsporiji = 0;
+  std::size_t redaka = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    redaka = RedoviFronte(c).size();
+    std::chrono::duration<double, std::milli> t = std::chrono::steady_clock::now() - t0;
+    najsporiji = std::max(najsporiji, t.count());
+  }
+  state.counters["najsporiji_ms"] = najsporiji;
+  state.counters["redaka"] = static_cast<double>(redaka);
+  state.counters["clanova"] = static_cast<double>(c.size());
+  for (Cvor* t : s) delete t;
+}
+
+BENCHMARK_CAPTURE(BM_Fronta, najvece_plus_minus_puta_kroz,
+                  std::vector<const char*>{"+", "-", "*", "/"}, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_Fronta, najvece_svih_devet,
+                  std::vector<const char*>{"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"},
+                  true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_Fronta, dubine_plus_minus_puta_kroz,
+                  std::vector<const char*>{"+", "-", "*", "/"}, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 class TihaKonzola final : public Konzola {
  public:

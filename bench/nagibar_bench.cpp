@@ -41,6 +41,7 @@
 #include "evaluator/evaluator.h"
 #include "evaluator/pozivi.h"
 #include "evolution/evolucija.h"
+#include "evolution/fronta.h"
 #include "evolution/jedinka.h"
 #include "evolution/populacija.h"
 #include "evolution/vrednovanje.h"
@@ -458,11 +459,17 @@ void ispisiSazetak(const std::map<std::string, Pamcenje>& pamcenje) {
 }
 
 // For a profiler: the timed steps once, in koraci(), without the recording.
+// The front is on, as in the program: from the maturing on, so that the
+// timed steps offer to a front as full as a search's.
 int samoKoraci(const std::string& ime) {
+  Fronta fronta;
+  aktivnaFronta = &fronta;
   sazrij(ime);
   obnovi();
   Jedinka* b = koraci();
-  std::printf("%s: best after the timed steps %.17g\n", ime.c_str(), b->dobrota);
+  std::printf("%s: best after the timed steps %.17g (front: %zu sizes)\n", ime.c_str(), b->dobrota,
+              fronta.velicina());
+  aktivnaFronta = nullptr;
   priprema.oslobodi();
   return 0;
 }

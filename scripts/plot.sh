@@ -3,6 +3,10 @@
 # which every gnuplot has (gnuplot-nox too): DIR/ZaGnuplot.pdf with one page
 # per kept improvement, oldest first, each titled with its caption and showing
 # the sample and the formula's curve; DIR/ZaGnuplot.png with the latest alone.
+# When DIR holds the file Fronta with rows, the PDF has one more page, the
+# last: Kazna on a log axis against the node count, the recommended row
+# marked (a Kazna of 0, an exact fit, is drawn at 1e-30, the bottom of any
+# other).
 #
 # ZaGnuplot is a gnuplot script, and a script can run shell commands, so it
 # is read as data and never run: only lines of the exact shapes nagibar
@@ -101,6 +105,37 @@ xmax=${points[-1]%% *}
 awk -v a="$xmin" -v b="$xmax" 'BEGIN { exit !(a + 0 < b + 0) }' ||
   fail "$dir/uzorak is malformed: its abscissas do not increase"
 
+# Fronta, when there: lines "nodes<TAB>Kazna<TAB>formula", the recommended one
+# with a fourth field "preporucena"; only the numbers are given to gnuplot.
+front=()
+preporucena=""
+if [ -f "$dir/Fronta" ]; then
+  mapfile -t redovi <"$dir/Fronta"
+  tab=$'\t'
+  for ((i = 0; i < ${#redovi[@]}; i++)); do
+    [[ "${redovi[i]}" =~ ^([0-9]+)$tab(-?[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?)$tab[^$tab]+($tab(preporucena))?$ ]] ||
+      fail "$dir/Fronta is malformed: line $((i + 1)) is not a node count, a Kazna and a formula"
+    front+=("${BASH_REMATCH[1]} ${BASH_REMATCH[2]}")
+    [ -z "${BASH_REMATCH[6]}" ] || preporucena="${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
+  done
+fi
+
+# The front's page: every row, and the recommended one marked.
+front_page() {
+  local r
+  printf 'set title "Fronta: najmanja Kazna za broj cvorova"\n'
+  printf 'set xlabel "broj cvorova"\nset ylabel "Kazna"\nset logscale y\nset autoscale x\n'
+  printf 'set offsets graph 0.05, graph 0.05, 0, 0\nset key right top box opaque\n'
+  printf "plot '-' using 1:(\$2 > 1e-30 ? \$2 : 1e-30) with linespoints pointtype 7 linecolor rgb \"#9400d3\" title \"Fronta\""
+  [ -z "$preporucena" ] || printf ", '-' using 1:(\$2 > 1e-30 ? \$2 : 1e-30) with points pointtype 6 pointsize 3 linewidth 2 linecolor rgb \"#009e73\" title \"preporucena\""
+  printf '\n'
+  for r in "${front[@]}"; do printf '%s\n' "$r"; done
+  printf 'e\n'
+  [ -z "$preporucena" ] || printf '%s\ne\n' "$preporucena"
+  printf 'unset logscale y\nunset ylabel\nset offsets 0, 0, 0, 0\nset key left top box opaque\n'
+  printf 'set xrange [%s:%s]\nset xlabel "x"\n' "$xmin" "$xmax"
+}
+
 # The commands for one page. gnuplot leaves out the points where the
 # formula has no real value, and still draws the page when it has none.
 page() {
@@ -128,6 +163,7 @@ status=0
   printf 'set terminal pdfcairo size 7in,5in\n'
   printf 'set output "ZaGnuplot.pdf.novi"\n'
   for ((i = 0; i < k; i++)); do page "${formulas[i]}" "${captions[i]}"; done
+  [ "${#front[@]}" -eq 0 ] || front_page
   printf 'set output\n'
   printf 'set terminal pngcairo size 800,600\n'
   printf 'set output "ZaGnuplot.png.novi"\n'
@@ -139,4 +175,6 @@ if [ "$status" -ne 0 ] || [ ! -s ZaGnuplot.pdf.novi ] || [ ! -s ZaGnuplot.png.no
 fi
 mv -fT ZaGnuplot.pdf.novi ZaGnuplot.pdf 2>/dev/null && mv -fT ZaGnuplot.png.novi ZaGnuplot.png 2>/dev/null ||
   fail "ZaGnuplot.pdf or ZaGnuplot.png cannot be replaced in $dir"
-echo "$me: $dir/ZaGnuplot.pdf ($k pages) and $dir/ZaGnuplot.png (improvement $k/$k)"
+pages="$k pages"
+[ "${#front[@]}" -eq 0 ] || pages="$k pages and the front"
+echo "$me: $dir/ZaGnuplot.pdf ($pages) and $dir/ZaGnuplot.png (improvement $k/$k)"

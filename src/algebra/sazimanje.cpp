@@ -597,3 +597,25 @@ Sazetak SazmiRezultat(const Cvor* korijen, const std::string& f, const std::vect
   }
   return s;
 }
+
+std::vector<std::optional<std::string>> OcjeneTekstova(const std::vector<std::string>& tekstovi,
+                                                       const std::string& f,
+                                                       const std::vector<double>& apscise) {
+  std::vector<std::optional<std::string>> ocjene(tekstovi.size());
+  std::optional<ex> tocna;
+  try {
+    tocna = derivacija(f);
+  } catch (...) {
+    return ocjene;
+  }
+  if (!tocna) return ocjene;
+  for (std::size_t i = 0; i < tekstovi.size(); ++i) {
+    try {
+      std::optional<ex> e = formula(tekstovi[i]);
+      if (e) ocjene[i] = ocjena(*e, *tocna, apscise);
+    } catch (...) {
+      ocjene[i].reset();
+    }
+  }
+  return ocjene;
+}

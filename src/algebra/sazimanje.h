@@ -36,3 +36,10 @@ std::optional<std::string> DerivacijaFunkcije(const std::string& f);
 // `f` may be empty (f unknown); every part that cannot be built stays unset.
 Sazetak SazmiRezultat(const Cvor* korijen, const std::string& f, const std::vector<double>& apscise,
                       const std::optional<std::string>& usporedba = std::nullopt);
+
+// For each formula text, its comparison with the exact derivative of f as
+// SazmiRezultat makes it (" (jednako)" or " (najvece odstupanje: ...)"),
+// f differentiated once for all; unset where it cannot be made.
+std::vector<std::optional<std::string>> OcjeneTekstova(const std::vector<std::string>& tekstovi,
+                                                       const std::string& f,
+                                                       const std::vector<double>& apscise);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "evaluator/evaluator.h"
+#include "evolution/fronta.h"
 #include "evolution/kazna.h"
 #include "evolution/pozivi_stabla.h"
 #include "evolution/tocka.h"
@@ -110,8 +111,10 @@ void Jedinka::nadiDobrotu() {
     if (PosmatracDobrote) PosmatracDobrote(this);
     dobrota = ZbrojKazni(uzorak, v.vrijednosti(), v.greske());
     v.zapamtiDobrotu(dobrota);
+    PonudiFronti(this);
     return;
   }
   if (PosmatracDobrote) PosmatracDobrote(this);
   dobrota = dobrotaPoPozivima(*this);
+  PonudiFronti(this);
 }

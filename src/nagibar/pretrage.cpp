@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "evolution/evolucija.h"
+#include "evolution/fronta.h"
 #include "evolution/jedinka.h"
 #include "evolution/populacija.h"
 #include "nagibar/program.h"
@@ -20,6 +21,7 @@
 #include "platform/prekid.h"
 #include "platform/procesi.h"
 #include "platform/sat.h"
+#include "report/fronta_izlaz.h"
 #include "report/ispis.h"
 #include "report/izlaz.h"
 #include "stanje/stanje.h"
@@ -36,6 +38,7 @@ constexpr double ROK_PREKIDA_S = 5.0;
 // that every bit comes over:
 //   P run t0                  the run under way and its start (a timed redraw)
 //   B run t0 dobrota tree     an improvement of the search's best
+//   F dobrota tree            a member of the search's front, before its end
 //   K dobrota tree            the search ended; its best
 std::string hex(double v) { return formatiraj("%a", v); }
 
@@ -56,7 +59,11 @@ class PrikazUCijev final : public Prikaz {
   void osvjezi(const Jedinka*) override {
     posalji("P " + std::to_string(pokretanje) + " " + hex(PocetnoVrijeme));
   }
-  void kraj(const Jedinka* j) { posalji("K " + hex(j->dobrota) + " " + ZapisiStablo(j->korijen)); }
+  void kraj(const Jedinka* j, const Fronta& fronta) {
+    for (const Fronta::Clan& c : fronta.nedominirani())
+      posalji("F " + hex(c.dobrota) + " " + ZapisiStablo(c.stablo));
+    posalji("K " + hex(j->dobrota) + " " + ZapisiStablo(j->korijen));
+  }
 
  private:
   // A parent gone is no matter: the child is killed with it.
@@ -74,10 +81,13 @@ int pretraga(int fd, unsigned int sjeme) {
   PrikazUCijev prikaz(fd);
   postaviPrikaz(&prikaz);
   posijaj(sjeme);
+  Fronta fronta;
+  aktivnaFronta = &fronta;
   Jedinka* najbolja = new Jedinka();
   for (pokretanje = 0; pokretanje < BROJ_POKRETANJA && !prekidZatrazen; ++pokretanje)
     Evolucija(najbolja);
-  prikaz.kraj(najbolja);
+  aktivnaFronta = nullptr;
+  prikaz.kraj(najbolja, fronta);
   return 0;
 }
 
@@ -143,6 +153,7 @@ class Pretrage {
   // then, the others are stopped.
   bool cilj = false;
   bool zaustavljene = false;
+  Fronta fronta;  // the fronts of all searches, merged
 };
 
 Jedinka* Pretrage::jedinka(std::string_view dobrota, std::string_view stablo) {
@@ -155,6 +166,13 @@ Jedinka* Pretrage::jedinka(std::string_view dobrota, std::string_view stablo) {
 void Pretrage::redak(int k, std::string_view poruka) {
   StanjePretrage& s = stanja[static_cast<std::size_t>(k)];
   std::string_view vrsta = polje(poruka);
+  if (vrsta == "F") {
+    std::string_view d = polje(poruka);
+    Jedinka* j = jedinka(d, poruka);
+    if (j) fronta.ponudi(j->korijen, j->dobrota);
+    delete j;
+    return;
+  }
   if (vrsta == "K") {
     std::string_view d = polje(poruka);
     Jedinka* j = jedinka(d, poruka);
@@ -272,6 +290,7 @@ int Pretrage::pokreni(unsigned int sjeme) {
   Jedinka* svjeza = (najbolja || najboljaKraja) ? nullptr : new Jedinka();
   Izlaz(najbolja ? najbolja : najboljaKraja ? najboljaKraja : svjeza);
   delete svjeza;
+  IzlazFronte(fronta);
   return status;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "evolution/evolucija.h"
+#include "evolution/fronta.h"
 #include "evolution/jedinka.h"
 #include "input/ulaz.h"
 #include "nagibar/opcije.h"
@@ -14,6 +15,7 @@
 #include "platform/generator.h"
 #include "platform/konzola.h"
 #include "platform/prekid.h"
+#include "report/fronta_izlaz.h"
 #include "report/ispis.h"
 #include "report/izlaz.h"
 #include "stanje/stanje.h"
@@ -105,11 +107,15 @@ int Pokreni(const Opcije& opcije) {
   Ulaz();
   ulazProcitan = 1;
   if (opcije.brojPretraga > 1) return PokreniPretrage(opcije.brojPretraga, sjeme);
+  // Sees every scored candidate; the search is the same with it.
+  Fronta fronta;
+  aktivnaFronta = &fronta;
   Jedinka* najbolja = new Jedinka();
   for (pokretanje = 0; pokretanje < BROJ_POKRETANJA && !prekidZatrazen; ++pokretanje) {
     IspisiPokretanje();
     Evolucija(najbolja);
   }
+  aktivnaFronta = nullptr;
   // Read once: an interrupt that comes later, during the output, changes nothing.
   int status = prekidZatrazen ? 1 : 0;
   // Cleared so that only a further interrupt cuts the tuning of the result.
@@ -122,6 +128,7 @@ int Pokreni(const Opcije& opcije) {
     Izlaz(svjeza ? svjeza : MeduRezultati.back());
     delete svjeza;
   }
+  IzlazFronte(fronta);
   delete najbolja;
   return status;
 }

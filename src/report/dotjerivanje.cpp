@@ -27,7 +27,7 @@ constexpr double GUBITAK_ZAPISA = 1e-3;
 // The budget: nodes times evaluations, which bounds the time an evaluation
 // takes (rendering, parsing and evaluating are each linear in the nodes),
 // and a ceiling for small trees, which converge long before.
-constexpr double RAD_DOTJERIVANJA = 9e5;
+constexpr double RAD_DOTJERIVANJA = 5e5;
 constexpr long MAKS_EVALUACIJA = 5000;
 
 bool konstanta(const Cvor* n) { return n->vrsta->brojOperanada == 0 && n->vrsta->naziv == "K"; }

@@ -26,7 +26,7 @@ struct Predlozak {
 };
 
 // Evaluations that tuning a tree of `cvorova` nodes may make: a count, so
-// that it takes about half a second at most whatever the tree.
+// that it takes about a quarter of a second at most whatever the tree.
 long BudzetDotjerivanja(std::size_t cvorova);
 
 // The fitness of a formula's text against uzorak through the evaluator, as

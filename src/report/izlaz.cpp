@@ -5,43 +5,29 @@
 #include "algebra/sazimanje.h"
 #include "evolution/jedinka.h"
 #include "platform/konzola.h"
+#include "report/datoteka.h"
 #include "report/dotjerivanje.h"
 #include "stanje/stanje.h"
 
 namespace {
 
-// Says in one line that a result file could not be written; the program goes on.
-void javiGresku(const char* ime) { ispisi("Datoteku %s nije moguce zapisati!\n", ime); }
-
-// Writes beside the final name and renames when complete, so that a file
-// from an earlier run is replaced whole and never left half-written.
-std::FILE* otvori(const char* privremeno) { return std::fopen(privremeno, "w"); }
-
-void zatvori(std::FILE* f, const char* privremeno, const char* ime) {
-  bool ok = std::ferror(f) == 0;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok && std::rename(privremeno, ime) == 0) return;
-  std::remove(privremeno);
-  javiGresku(ime);
-}
-
 void zapisiZaGnuplot() {
-  std::FILE* f = otvori("ZaGnuplot.novi");
-  if (!f) return javiGresku("ZaGnuplot");
+  std::FILE* f = OtvoriPrivremenu("ZaGnuplot.novi");
+  if (!f) return JaviGreskuDatoteke("ZaGnuplot");
   std::size_t n = MeduRezultati.size();
   for (std::size_t k = 1; k <= n; ++k) {
     const Jedinka* j = MeduRezultati[k - 1];
     std::fprintf(f, "plot \"uzorak\", %s\n", j->ToGnu().c_str());
     std::fprintf(f, "pause -1 \" medurezultat %zu/%zu dobrota = %lf \" \n\n", k, n, j->dobrota);
   }
-  zatvori(f, "ZaGnuplot.novi", "ZaGnuplot");
+  ZatvoriPrivremenu(f, "ZaGnuplot.novi", "ZaGnuplot");
 }
 
 void zapisiUzorak() {
-  std::FILE* f = otvori("uzorak.novi");
-  if (!f) return javiGresku("uzorak");
+  std::FILE* f = OtvoriPrivremenu("uzorak.novi");
+  if (!f) return JaviGreskuDatoteke("uzorak");
   for (const Tocka& t : uzorak) std::fprintf(f, "%lf %lf\n", t.x, t.y);
-  zatvori(f, "uzorak.novi", "uzorak");
+  ZatvoriPrivremenu(f, "uzorak.novi", "uzorak");
 }
 
 // A line of its own below the formula, erased first on a screen: the formula

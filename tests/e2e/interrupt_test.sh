@@ -57,8 +57,9 @@ for pokusaj in 1 2 3; do
   procitaj_formulu "$w.out"
   provjeri_zagnuplot "$w"
   provjeri_uzorak "$w"
-  [ ! -e "$w/ZaGnuplot.novi" ] && [ "$(ls "$w" | wc -l)" -eq 4 ] ||
-    fail "the working directory holds other files than the input and the two results: $(ls "$w")"
+  provjeri_frontu "$w"
+  [ ! -e "$w/ZaGnuplot.novi" ] && [ "$(ls "$w" | wc -l)" -eq 5 ] ||
+    fail "the working directory holds other files than the input and the three results: $(ls "$w")"
   if [ "$k" -ge 1 ]; then
     [ "$formula" = "$zadnja" ] ||
       fail "the formula shown is not the last improvement: shown '$formula', last in ZaGnuplot '$zadnja'"

@@ -3,7 +3,8 @@
 # *, usually solved exactly in the first run): status 0, the best formula
 # printed once with its simplified form and the exact derivative 2*x beside
 # it, ZaGnuplot complete and ending with entry n/n, uzorak the
-# sample of 2x, and result files of an earlier run replaced.
+# sample of 2x, Fronta the front's rows shown, and result files of an
+# earlier run replaced.
 #
 # Usage: normal_end_test.sh <path-to-nagibar> <examples-dir>
 set -euo pipefail
@@ -17,9 +18,10 @@ for pokusaj in 1 2 3; do
   w="$dir/kvadrat$pokusaj"
   mkdir "$w"
   cp "$primjeri/kvadrat/operatori" "$primjeri/kvadrat/ulaz" "$w/"
-  # Left from an earlier run; both must be replaced, not appended to.
+  # Left from an earlier run; all must be replaced, not appended to.
   printf 'stari ZaGnuplot\n' >"$w/ZaGnuplot"
   printf 'stari uzorak\n' >"$w/uzorak"
+  printf 'stara Fronta\n' >"$w/Fronta"
 
   start=$(date +%s)
   pokreni_do_kraja "$w"
@@ -52,7 +54,8 @@ for pokusaj in 1 2 3; do
   fi
   [ "$formula" = "$zadnja" ] || fail "the formula shown '$formula' is not the last improvement '$zadnja'"
   provjeri_dotjerano "$zadnja_dobrota"
-  [ "$(ls "$w" | wc -l)" -eq 4 ] || fail "the working directory holds other files than the input and the two results: $(ls "$w")"
+  provjeri_frontu "$w"
+  [ "$(ls "$w" | wc -l)" -eq 5 ] || fail "the working directory holds other files than the input and the three results: $(ls "$w")"
 
   echo "ok: normal end, status 0, $k improvements, best '$formula' (dobrota $zadnja_dobrota)"
   exit 0

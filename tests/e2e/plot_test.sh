@@ -54,8 +54,20 @@ plot_ok() {
   cmp -s "$w/ZaGnuplot" "$w.ZaGnuplot" || fail "$w: plot.sh changed ZaGnuplot"
   cmp -s "$w/uzorak" "$w.uzorak" || fail "$w: plot.sh changed uzorak"
 
-  [ "$(pdfinfo "$w/ZaGnuplot.pdf" | awk '/^Pages:/ { print $2 }')" = "$k" ] ||
-    fail "$w: the PDF does not have $k pages: $(pdfinfo "$w/ZaGnuplot.pdf" 2>&1 | grep Pages)"
+  # One page more, the last, for a front with rows.
+  local stranica=$k
+  [ ! -s "$w/Fronta" ] || stranica=$((k + 1))
+  [ "$(pdfinfo "$w/ZaGnuplot.pdf" | awk '/^Pages:/ { print $2 }')" = "$stranica" ] ||
+    fail "$w: the PDF does not have $stranica pages: $(pdfinfo "$w/ZaGnuplot.pdf" 2>&1 | grep Pages)"
+  if [ "$stranica" -gt "$k" ]; then
+    pdftotext -f "$stranica" -l "$stranica" "$w/ZaGnuplot.pdf" - >"$w.fronta"
+    grep -qxF "Fronta: najmanja Kazna za broj cvorova" "$w.fronta" ||
+      fail "$w: the last page of the PDF is not the front's"
+    grep -qxF "broj cvorova" "$w.fronta" || fail "$w: the front's page has no axis of node counts"
+    if grep -q $'\tpreporucena$' "$w/Fronta"; then
+      grep -qxF preporucena "$w.fronta" || fail "$w: the front's page does not mark the recommended row"
+    fi
+  fi
   for ((i = 1; i <= k; i++)); do
     caption=$(sed -n "$((3 * i - 1))p" "$w/ZaGnuplot" | sed 's/^pause -1 " //; s/ " $//')
     pdftotext -f "$i" -l "$i" "$w/ZaGnuplot.pdf" - | grep -qxF "$caption" ||
@@ -82,13 +94,14 @@ for pokusaj in 1 2 3; do
   cp "$primjeri/kvadrat/operatori" "$primjeri/kvadrat/ulaz" "$w/"
   pokreni_do_kraja "$w"
   [ "$status" -eq 0 ] || fail "the run of kvadrat ended with status $status"
+  [ -s "$w/Fronta" ] || fail "the run of kvadrat wrote no front"
   provjeri_zagnuplot "$w"
   [ "$k" -gt 0 ] && break
   echo "note: the first random individual was exact, nothing to plot; trying again"
 done
 [ "$k" -gt 0 ] || fail "three runs of kvadrat kept no improvement"
 plot_ok "$w" here drawn
-echo "real run: $k improvements, $k pages and the PNG"
+echo "real run: $k improvements, $k pages, the front's and the PNG"
 
 # 2. A pair written here: the formulas have no real value at some points (a
 # division by zero at x = 0, logarithms and powers of negative numbers) or,
@@ -107,6 +120,11 @@ zapisi_zagnuplot "$w" "${formule[@]}"
 k=${#formule[@]}
 plot_ok "$w" argument none
 echo "written pair: $k pages and the PNG"
+# With a front beside them, an exact fit among its rows.
+printf '1\t153.25\tx\n5\t0.5\t2*x+sin(x)\tpreporucena\n9\t0\t2*x+sin(x)^2\n' >"$w/Fronta"
+plot_ok "$w" argument none
+echo "written pair with a front: $k pages, the front's and the PNG"
+rm "$w/Fronta"
 
 # 3. No result files, or malformed ones: one line naming the fault, a status
 # other than 0, no PDF or PNG, and none of the commands tried run (each
@@ -134,6 +152,7 @@ pripremi() {
     "a lost line") sed -i '14d' "$f" ;;
     "a word in uzorak") sed -i '6s/ .*/ `touch pokrenuto`/' "$w/uzorak" ;;
     "abscissas that do not increase") tac "$dobar/uzorak" >"$w/uzorak" ;;
+    "a command in Fronta") printf '3\t1e-3\t2*x\n5\t1e-4`touch pokrenuto`\t2*x+1\n' >"$w/Fronta" ;;
   esac
 }
 slucajevi=(
@@ -150,6 +169,7 @@ slucajevi=(
   "a lost line" "ZaGnuplot is malformed: 14 lines"
   "a word in uzorak" "uzorak is malformed: line 6"
   "abscissas that do not increase" "uzorak is malformed: its abscissas do not increase"
+  "a command in Fronta" "Fronta is malformed: line 2"
 )
 for ((i = 0; i < ${#slucajevi[@]}; i += 2)); do
   ime=${slucajevi[i]}

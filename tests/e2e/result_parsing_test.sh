@@ -35,11 +35,18 @@ for slucaj in "${slucajevi[@]}"; do
   [ "$formula|$sazeto|$dotjerano|$dotjerano_kazna|$derivacija" = "$f|$s|$d|$dk|$t" ] ||
     fail "read '$formula|$sazeto|$dotjerano|$dotjerano_kazna|$derivacija' from: $blok"
 done
+# The front after the rows: read, its rows counted.
+izlaz $'(x)+(x)\nSazeto: 2*x\nTocna derivacija: 2*x (jednako)\nFronta (najmanja Kazna za broj cvorova):\nCvorova:    1  Kazna: 33.25         x (najvece odstupanje: 1)\nCvorova:    3  Kazna: 0             2*x (jednako)  <- preporucena\n'
+procitaj_formulu "$dir/izlaz"
+[ "$formula|$sazeto|$derivacija|$fronta_redaka" = "(x)+(x)|2*x|2*x (jednako)|2" ] ||
+  fail "read '$formula|$sazeto|$derivacija|$fronta_redaka' from a result with its front"
+izlaz $'(x)+(x)\nSazeto: 2*x\nFronta (najmanja Kazna za broj cvorova):\nKazna: 0 2*x\n'
+! prolazi procitaj_formulu "$dir/izlaz" || fail "a front row without its node count was read"
 izlaz $'x x\nSazeto: 2*x\n'
 ! prolazi procitaj_formulu "$dir/izlaz" || fail "a formula with a blank was read"
 izlaz $'(x)+(x)\nTocna derivacija: 2*x (jednako)\nSazeto: 2*x\n'
 ! prolazi procitaj_formulu "$dir/izlaz" || fail "rows out of order were read"
-echo "ok: ${#slucajevi[@]} result blocks read, 2 malformed ones refused"
+echo "ok: ${#slucajevi[@]} result blocks and one with its front read, 3 malformed ones refused"
 
 # 2. The derivative row: whatever %.2g prints for the largest deviation.
 for odstupanje in 0.42 1e+02 3.2e-05 inf 7; do

@@ -204,6 +204,8 @@ procitaj_rezultat() {
     [[ "$t" -lt 0 && "${lines[$i]}" == "Dotjerano: "* ]] && t=$i
     [[ "$d" -lt 0 && "${lines[$i]}" == "Tocna derivacija: "* ]] && d=$i
     [ -z "${lines[$i]}" ] && { kraj=$i; break; }
+    # The front's rows follow the result's.
+    [ "${lines[$i]}" = "Fronta (najmanja Kazna za broj cvorova):" ] && { kraj=$i; break; }
   done
   [ "$s" -gt "$((top + 17))" ] && [ "$d" -gt "$s" ] ||
     fail "no row 'Sazeto: ' followed by a row 'Tocna derivacija: ' below the formula"

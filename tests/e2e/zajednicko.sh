@@ -3,8 +3,8 @@
 # program's pid (killed on exit if still running), `fail`,
 # `pricekaj_novu_sekundu`, `pokreni`, `cekaj_kraj`, `cekaj_prekid`,
 # `cekaj_tekst`, `pokreni_do_kraja`, `zapisi_zagnuplot`, `procitaj_formulu`,
-# `provjeri_obicne_redke`, `provjeri_zagnuplot`, `provjeri_dotjerano` and
-# `provjeri_derivaciju`.
+# `provjeri_obicne_redke`, `provjeri_frontu`, `provjeri_zagnuplot`,
+# `provjeri_dotjerano` and `provjeri_derivaciju`.
 program=$(realpath "$1")
 dir=$(mktemp -d)
 pid=""
@@ -116,16 +116,26 @@ zapisi_zagnuplot() {
 # The result behind "Gotovo! ..." in the output $1, written into a file as
 # plain lines: a line end, the formula and a line end, then the rows
 # "Sazeto: ", "Dotjerano: " (a formula and " (Kazna: D)") and "Tocna
-# derivacija: ", each ended by a line end (any may be left out), and nothing
-# more. Sets `formula`, `sazeto`, `dotjerano`, `dotjerano_kazna` and
-# `derivacija` (empty when left out).
+# derivacija: ", each ended by a line end (any may be left out), then the
+# front: its heading and rows "Cvorova: ", each ended by a line end (left
+# out when it has none), and nothing more. Sets `formula`, `sazeto`,
+# `dotjerano`, `dotjerano_kazna`, `derivacija` (empty when left out) and
+# `fronta_redaka`.
 procitaj_formulu() {
-  local raw ostatak
+  local raw ostatak fronta
   raw=$(cat "$1"; echo x)
   raw=${raw%x}
   ostatak=${raw#*Gotovo! Najbolja nadena funkcija:}
   [ "$ostatak" != "$raw" ] || fail "$1: no 'Gotovo! Najbolja nadena funkcija:'"
   [[ "$ostatak" != *"Gotovo!"* ]] || fail "$1: the result is printed twice"
+  fronta_redaka=0
+  if [[ "$ostatak" == *$'\nFronta (najmanja Kazna za broj cvorova):\n'* ]]; then
+    fronta=${ostatak#*$'\nFronta (najmanja Kazna za broj cvorova):\n'}
+    ostatak=${ostatak%%Fronta (najmanja Kazna za broj cvorova):$'\n'*}
+    local fre=$'^(Cvorova: +[0-9]+  Kazna: [0-9.e+-]+ +[^\e\n]+\n)+$'
+    [[ "$fronta" =~ $fre ]] || fail "$1: the front is not rows and their line ends: $(printf '%q' "$fronta")"
+    fronta_redaka=$(printf '%s' "$fronta" | grep -c '^Cvorova: ')
+  fi
   local re=$'^\n([^\e\n ]+)\n(Sazeto: ([^\e\n]+)\n)?(Dotjerano: ([^\e\n ]+) \\(Kazna: ([0-9.e+-]+)\\)\n)?(Tocna derivacija: ([^\e\n]+)\n)?$'
   [[ "$ostatak" =~ $re ]] || fail "$1: the result is not one formula, its rows and their line ends: $(printf '%q' "$ostatak")"
   formula=${BASH_REMATCH[1]}
@@ -139,7 +149,7 @@ procitaj_formulu() {
 # the title's three lines; runs 1 to 8, each its start line followed by the
 # lines of its improvements; then the sentence of the result, the formula and
 # the rows below it, each a label and its text ("Sazeto: " and "Tocna
-# derivacija: " among them). The improvements are the entries of ZaGnuplot
+# derivacija: " among them), and the front's heading and rows. The improvements are the entries of ZaGnuplot
 # in directory $3, with their fitness, in order.
 provjeri_obicne_redke() {
   ! grep -q $'\e' "$1" || fail "$1: an escape byte in the output"
@@ -150,6 +160,8 @@ provjeri_obicne_redke() {
     FNR == 1 && prvi != "" { if ($0 != prvi) los("not \"" prvi "\""); pomak = 1; next }
     FNR - pomak <= 4 { split(naslov, t, "|"); if (FNR - pomak == 2 ? $0 !~ t[2] : $0 != t[FNR - pomak]) los("not the title"); next }
     kraj == 1 { if ($0 !~ /^[^ ]+$/) los("not a formula"); kraj++; next }
+    fronta { if ($0 !~ /^Cvorova: +[0-9]+  Kazna: [0-9.e+-]+ +[^ ]/) los("not a row of the front"); next }
+    kraj && $0 == "Fronta (najmanja Kazna za broj cvorova):" { fronta = 1; next }
     kraj { if ($0 !~ /^[A-Z][a-z ]*: [^ ]/) los("not a row below the result"); if ($0 ~ /^Sazeto: /) ns++; if ($0 ~ /^Tocna derivacija: /) nt++; next }
     $0 == "Gotovo! Najbolja nadena funkcija:" { kraj = 1; next }
     $0 == "Pokretanje: " run + 1 " / 8  Trazim... (za prijevremeni prekid pritisnite Ctrl+C)" { run++; next }
@@ -161,6 +173,26 @@ provjeri_obicne_redke() {
     { los("not a line of the plain output") }
     END { if (!bad && (run != 8 || np != nd || ns != 1 || nt != 1)) { print run " runs, " np " of " nd " improvements, " ns " Sazeto and " nt " Tocna derivacija rows"; bad = 1 }; exit bad }
   ' "$dir/dobrote" "$1" || fail "$1: not the title, the runs with their improvements and the result, as plain lines"
+}
+
+# Fronta in $1, beside the output $2 read by procitaj_formulu: one line for
+# each row shown (`fronta_redaka`), the node count, the Kazna and the
+# formula separated by tabs, the counts rising and the Kazna falling, and
+# exactly one row with a fourth field "preporucena" when there are rows.
+provjeri_frontu() {
+  local f="$1/Fronta"
+  [ -f "$f" ] || fail "$f was not written"
+  [ "$(wc -l <"$f")" -eq "$fronta_redaka" ] ||
+    fail "$f has $(wc -l <"$f") lines, the screen $fronta_redaka rows of the front"
+  [ ! -s "$f" ] || [ "$(tail -c 1 "$f" | od -An -tx1 | tr -d ' ')" = 0a ] || fail "$f does not end with a line end"
+  awk -F'\t' '
+    function los(s) { print "line " NR ": " s ": " $0; bad = 1; exit }
+    NF < 3 || NF > 4 || $1 !~ /^[1-9][0-9]*$/ || $2 !~ /^[0-9.e+-]+$/ || $3 == "" { los("not a row") }
+    NF == 4 { if ($4 != "preporucena") los("not a recommended row"); p++ }
+    NR > 1 && !($1 + 0 > n && $2 + 0 < d) { los("not smaller in Kazna and larger than the row before") }
+    { n = $1 + 0; d = $2 + 0 }
+    END { if (!bad && NR > 0 && p != 1) { print p " recommended rows"; bad = 1 }; exit bad }' "$f" ||
+    fail "$f is not the front's rows"
 }
 
 # ZaGnuplot in $1: for each of k entries a plot line, a pause line with the

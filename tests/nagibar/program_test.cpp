@@ -182,11 +182,17 @@ TEST_F(ProgramTest, PlainLinesGiveTheTitleTheRunsTheImprovementsAndTheResult) {
     ASSERT_GE(MeduRezultati.size(), 1u);
     // The tuned row comes when tuning the result's constants pays.
     const bool dotjerano = r.size() > i + 3 && r[i + 3].rfind("Dotjerano: ", 0) == 0;
-    ASSERT_EQ(r.size(), i + (dotjerano ? 5 : 4)) << konzola.zapis;
+    // The front closes the output: its heading, then one row per size.
+    const std::size_t fronta = i + (dotjerano ? 5 : 4);
+    ASSERT_GT(r.size(), fronta + 1) << konzola.zapis;
+    EXPECT_EQ(r[fronta], "Fronta (najmanja Kazna za broj cvorova):");
+    for (std::size_t k = fronta + 1; k < r.size(); ++k)
+      EXPECT_TRUE(std::regex_match(r[k], std::regex("Cvorova: +[0-9]+  Kazna: \\S+ +\\S.*")))
+          << r[k];
     EXPECT_EQ(r[i], "Gotovo! Najbolja nadena funkcija:");
     EXPECT_EQ(r[i + 1], MeduRezultati.back()->ToStr());
     EXPECT_EQ(r[i + 2].rfind("Sazeto: ", 0), 0u) << r[i + 2];
-    const std::string& derivacija = r[r.size() - 1];
+    const std::string& derivacija = r[fronta - 1];
     EXPECT_EQ(derivacija.rfind("Tocna derivacija: exp(x) (najvece odstupanje: ", 0), 0u)
         << derivacija;
     EXPECT_EQ(brojRedaka("ZaGnuplot"), 3 * MeduRezultati.size());

@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 
+#include "evaluator/evaluator.h"
 #include "evolution/jedinka.h"
 #include "platform/prekid.h"
 #include "stanje/stanje.h"
@@ -173,4 +174,15 @@ std::string PrivremeniDirektorij::procitaj(const std::string& ime) const {
 
 bool PrivremeniDirektorij::postoji(const std::string& ime) const {
   return std::filesystem::exists(put + "/" + ime);
+}
+
+double KaznaPrekoEvaluatora(const std::string& tekst) {
+  Evaluator e;
+  EXPECT_EQ(e.Parse(tekst), -1) << tekst;
+  double suma = 0;
+  for (const Tocka& t : uzorak) {
+    double v = e.Eval(t.x);
+    suma += e.EvalError() != 0 ? 1e4 : std::min((t.y - v) * (t.y - v), 1e4);
+  }
+  return suma;
 }

@@ -117,6 +117,11 @@ class NagibarTest : public ::testing::Test {
   void uzorakPostavi(const std::vector<double>& xs, std::function<double(double)> f);
 };
 
+// The fitness of a text recomputed through the evaluator, apart from the
+// program's own scoring: the capped sum of squares over uzorak, an error
+// costing the cap.
+double KaznaPrekoEvaluatora(const std::string& tekst);
+
 // Runs a test body in a fresh temporary directory that is removed afterwards.
 class PrivremeniDirektorij {
  public:

@@ -67,19 +67,6 @@ TEST_F(IzlazTest, ShowsTheSimplifiedResultAndTheExactDerivative) {
             "\x1b[2KTocna derivacija: 2*x (najvece odstupanje: 0.25)\n");
 }
 
-// The fitness of a text recomputed here, through the evaluator: the capped
-// sum of squares over uzorak, an error costing the cap.
-double kaznaTeksta(const std::string& tekst) {
-  Evaluator e;
-  EXPECT_EQ(e.Parse(tekst), -1) << tekst;
-  double suma = 0;
-  for (const Tocka& t : uzorak) {
-    double v = e.Eval(t.x);
-    suma += e.EvalError() != 0 ? 1e4 : std::min((t.y - v) * (t.y - v), 1e4);
-  }
-  return suma;
-}
-
 // With its constants tuned, a result is shown a row lower in its simplest
 // form with the fitness of that very text, and the exact derivative is
 // compared with it; the formula on row 18 and the files stay the search's.
@@ -95,7 +82,7 @@ TEST_F(IzlazTest, ShowsTheTunedFormulaAndComparesTheDerivativeWithIt) {
             "\x1b[17;1HGotovo! Najbolja nadena funkcija:\x1b[18;1H(x)*(1.980000)\n"
             "\x1b[2KSazeto: 1.98*x\n"
             "\x1b[2KDotjerano: 2*x (Kazna: " +
-                formatiraj("%.6g", kaznaTeksta("2*x")) +
+                formatiraj("%.6g", KaznaPrekoEvaluatora("2*x")) +
                 ")\n"
                 "\x1b[2KTocna derivacija: 2*x (jednako)\n");
   EXPECT_EQ(dir.procitaj("ZaGnuplot"),
@@ -113,10 +100,10 @@ TEST_F(IzlazTest, ShowsTheTunedFormulaAndComparesTheDerivativeWithIt) {
   EXPECT_EQ(zapis,
             "\x1b[2KSazeto: 2.9*x^2\n"
             "\x1b[2KDotjerano: 3.00004*x^2 (Kazna: " +
-                formatiraj("%.6g", kaznaTeksta("3.00004*x^2")) +
+                formatiraj("%.6g", KaznaPrekoEvaluatora("3.00004*x^2")) +
                 ")\n"
                 "\x1b[2KTocna derivacija: 3*x^2 (najvece odstupanje: 4e-05)\n");
-  EXPECT_LT(kaznaTeksta("3.00004*x^2"), 0.99 * kub.dobrota);
+  EXPECT_LT(KaznaPrekoEvaluatora("3.00004*x^2"), 0.99 * kub.dobrota);
 }
 
 TEST_F(IzlazTest, NoImprovementGivesAnEmptyScriptAndStillShowsTheFormula) {

@@ -1,0 +1,159 @@
+#include "evolution/fronta.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "evolution/evolucija.h"
+#include "evolution/jedinka.h"
+#include "evolution/populacija.h"
+#include "evolution/vrednovanje.h"
+#include "podrska/podrska.h"
+#include "stanje/stanje.h"
+#include "tree/vrsta_cvora.h"
+
+namespace {
+
+class FrontaTest : public NagibarTest {
+ protected:
+  void SetUp() override {
+    NagibarTest::SetUp();
+    omoguci({"+", "*", "sin", "exp"});
+  }
+  void TearDown() override {
+    aktivnaFronta = nullptr;
+    NagibarTest::TearDown();
+  }
+  // A chain of `n` nodes: sin applied n - 1 times to x.
+  Cvor* lanac(int n) { return n == 1 ? x() : op("sin", {lanac(n - 1)}); }
+};
+
+struct Ponuda {
+  int cvorova;
+  double dobrota;
+};
+
+// Offers in order, then what the front keeps: the sizes and fitness values
+// of the members that beat every smaller one.
+TEST_F(FrontaTest, MembersStrictlyImproveWithSize) {
+  const struct {
+    const char* opis;
+    std::vector<Ponuda> ponude;
+    std::vector<Ponuda> clanovi;
+  } slucajevi[] = {
+      {"empty", {}, {}},
+      {"one", {{3, 2.5}}, {{3, 2.5}}},
+      {"a larger tree no better is left out", {{2, 1.0}, {5, 1.0}, {4, 3.0}}, {{2, 1.0}}},
+      {"the lowest at each size is kept",
+       {{4, 9.0}, {4, 2.0}, {4, 5.0}, {1, 7.0}, {6, 0.5}},
+       {{1, 7.0}, {4, 2.0}, {6, 0.5}}},
+      {"a size that falls behind a smaller one drops out",
+       {{3, 4.0}, {5, 3.0}, {2, 3.5}, {4, 3.2}, {2, 2.9}},
+       {{2, 2.9}}},
+      {"not a number is never kept", {{3, NAN}, {5, 1.0}, {5, NAN}}, {{5, 1.0}}},
+      {"no better than the best of one node",
+       {{1, 2.0}, {3, 2.0}, {6, 2.5}, {7, 1.5}},
+       {{1, 2.0}, {7, 1.5}}},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.opis);
+    Fronta f;
+    for (const Ponuda& p : s.ponude) {
+      Cvor* c = lanac(p.cvorova);
+      f.ponudi(c, p.dobrota);
+      delete c;  // the front keeps a copy of its own
+    }
+    std::vector<Fronta::Clan> clanovi = f.nedominirani();
+    ASSERT_EQ(clanovi.size(), s.clanovi.size());
+    for (std::size_t i = 0; i < clanovi.size(); ++i) {
+      EXPECT_EQ(clanovi[i].cvorova, static_cast<std::size_t>(s.clanovi[i].cvorova));
+      EXPECT_EQ(clanovi[i].dobrota, s.clanovi[i].dobrota);
+      Cvor* ocekivano = lanac(s.clanovi[i].cvorova);
+      EXPECT_EQ(clanovi[i].stablo->ToStr(), ocekivano->ToStr());
+      delete ocekivano;
+      if (i > 0) {
+        EXPECT_LT(clanovi[i].dobrota, clanovi[i - 1].dobrota);
+      }
+    }
+  }
+}
+
+// The best after every step, the final members and the draws of a seeded
+// search, as the golden record keeps them.
+struct Zapis {
+  std::vector<std::string> koraci;
+  std::vector<std::string> clanovi;
+  long vucenja;
+};
+
+std::string redak(const Jedinka* j) {
+  char broj[32];
+  std::snprintf(broj, sizeof broj, "%.17g ", j->dobrota);
+  return broj + j->ToStr();
+}
+
+class FrontaPretrage : public FrontaTest {
+ protected:
+  void SetUp() override {
+    FrontaTest::SetUp();
+    omoguci({"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"});
+  }
+  Zapis trazi(Fronta* fronta, int koraka) {
+    generator.stanje = 12345;
+    generator.brojVucenja = 0;
+    konstante.erase(konstante.begin() + 1, konstante.end());
+    std::vector<double> xs;
+    for (int i = 0; i < 100; ++i) xs.push_back(0.02 * (i + 0.5));
+    postaviUzorak(xs, [](double v) { return std::exp(v) * (std::sin(v) + std::cos(v)); });
+    // Every tree scored afresh: the memo answers a tree scored before (here
+    // perhaps by an earlier test) without offering it again.
+    UkljuciPamcenjeDobrota(false);
+    aktivnaFronta = fronta;
+    Zapis z;
+    {
+      Populacija populacija;
+      for (int i = 0; i < koraka; ++i) z.koraci.push_back(redak(Korak(populacija)));
+      for (const Jedinka* j : populacija.jedinke) z.clanovi.push_back(redak(j) + j->ToGnu());
+      // Every member was offered: none beats the front at its size or below.
+      if (fronta) {
+        const std::vector<Fronta::Clan> c = fronta->nedominirani();
+        for (Jedinka* j : populacija.jedinke) {
+          OblikStabla(j->korijen);
+          const std::size_t n = j->korijen->velicina;
+          bool pokriven = false;
+          for (const Fronta::Clan& m : c) pokriven |= m.cvorova <= n && m.dobrota <= j->dobrota;
+          EXPECT_TRUE(pokriven) << redak(j);
+        }
+      }
+    }
+    aktivnaFronta = nullptr;
+    UkljuciPamcenjeDobrota(true);
+    z.vucenja = generator.brojVucenja;
+    return z;
+  }
+};
+
+// The front only observes: the same seed gives the same steps, members and
+// draws with it as without it, and the members it keeps score as it says.
+TEST_F(FrontaPretrage, OfferingChangesNoDraw) {
+  constexpr int KORAKA = 3000;
+  const Zapis bez = trazi(nullptr, KORAKA);
+  Fronta fronta;
+  const Zapis sa = trazi(&fronta, KORAKA);
+  EXPECT_EQ(sa.koraci, bez.koraci);
+  EXPECT_EQ(sa.clanovi, bez.clanovi);
+  EXPECT_EQ(sa.vucenja, bez.vucenja);
+  const std::vector<Fronta::Clan> c = fronta.nedominirani();
+  ASSERT_GE(c.size(), 3u);
+  for (const Fronta::Clan& m : c) {
+    Jedinka j(new Cvor(m.stablo));
+    EXPECT_EQ(j.dobrota, m.dobrota) << j.ToStr();
+    EXPECT_EQ(static_cast<std::size_t>(NetocnihOblika(j.korijen)), 0u);
+    EXPECT_EQ(j.korijen->velicina, m.cvorova);
+  }
+}
+
+}  // namespace

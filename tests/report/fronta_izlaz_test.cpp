@@ -1,0 +1,193 @@
+#include "report/fronta_izlaz.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "evolution/fronta.h"
+#include "evolution/jedinka.h"
+#include "input/ulaz.h"
+#include "platform/prekid.h"
+#include "podrska/podrska.h"
+#include "stanje/stanje.h"
+
+namespace {
+
+RedakFronte red(std::size_t cvorova, double kazna) { return {cvorova, "", kazna, "", false}; }
+
+// PySR's choice: within 1.5 times the lowest fitness, the most gained per
+// node over the row before.
+TEST(PreporucenaFronte, TheGreatestGainPerNodeWithinOneAndAHalfTimesTheBest) {
+  const struct {
+    const char* opis;
+    std::vector<RedakFronte> redovi;
+    std::size_t preporucena;
+  } slucajevi[] = {
+      {"empty", {}, 0},
+      {"one row", {red(5, 3.0)}, 0},
+      {"only the best is within the range", {red(1, 100), red(5, 10), red(9, 1)}, 2},
+      // 7 and 9 nodes are within 1.5; the step to 7 gains ln(10) over 4 nodes,
+      // the step to 9 ln(1.2) over 2.
+      {"a large step beats a small one later",
+       {red(1, 100), red(3, 12), red(7, 1.2), red(9, 1.0)},
+       2},
+      // ln(1.4)/1 beats ln(1.2)/3 and the first row counts 0.
+      {"the first row within the range counts nothing",
+       {red(3, 1.4), red(4, 1.0), red(7, 1.0 / 1.2)},
+       1},
+      {"an exact fit gains without bound", {red(2, 5), red(6, 1e-3), red(30, 0)}, 2},
+      // 1.5625 / 1.25 and 1.25 / 1 are both exactly 1.25, over a node each.
+      {"the smaller row on a tie", {red(1, 1.5625), red(2, 1.25), red(3, 1.0)}, 1},
+      {"the row before the range still counts for the step",
+       {red(1, 1000), red(11, 1.4), red(12, 1.3), red(40, 1.0)},
+       1},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.opis);
+    EXPECT_EQ(PreporucenaFronte(s.redovi), s.preporucena);
+  }
+}
+
+class FrontaIzlazTest : public NagibarTest {
+ protected:
+  void SetUp() override {
+    NagibarTest::SetUp();
+    omoguci({"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"});
+    DonjaGranica = -1;
+    GornjaGranica = 1;
+    TekstFunkcije = "x^3+x^2+x";
+    ASSERT_EQ(parsiraj(TekstFunkcije), PARSIRAJ_USPJEH);
+  }
+  // Offers the tree scored as the search scores it.
+  void ponudi(Cvor* stablo) {
+    Jedinka j(stablo);
+    fronta.ponudi(j.korijen, j.dobrota);
+  }
+  // A front of the derivative 1+2x+3x^2: rough shapes, one with constants
+  // to tune, the exact one, and a larger one no better.
+  void napuni() {
+    ponudi(x());
+    ponudi(op("*", {k("3.500000"), op("*", {x(), x()})}));
+    ponudi(op("+", {op("*", {k("2.900000"), op("*", {x(), x()})}), x()}));
+    ponudi(op("+", {op("+", {k("1.000000"), op("*", {k("2.000000"), x()})}),
+                    op("*", {k("3.000000"), op("*", {x(), x()})})}));
+    ponudi(op("+", {op("+", {op("-", {k("1.000000"), op("-", {x(), x()})}),
+                             op("*", {k("2.000000"), x()})}),
+                    op("*", {k("3.000000"), op("*", {x(), x()})})}));
+  }
+  Fronta fronta;
+  PrivremeniDirektorij dir;
+};
+
+// Every row: its Kazna is the fitness of its very text, the rows fall
+// strictly with size, one is recommended, each is compared with the exact
+// derivative; the exact shape is found equal.
+TEST_F(FrontaIzlazTest, ARowsKaznaIsTheFitnessOfItsPrintedText) {
+  napuni();
+  const std::vector<RedakFronte> r = RedoviFronte(fronta.nedominirani());
+  ASSERT_EQ(r.size(), 4u);
+  int preporucenih = 0;
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    SCOPED_TRACE(r[i].formula);
+    EXPECT_EQ(r[i].kazna, KaznaPrekoEvaluatora(r[i].formula));
+    EXPECT_NE(r[i].ocjena, "");
+    preporucenih += r[i].preporucena;
+    if (i > 0) {
+      EXPECT_GT(r[i].cvorova, r[i - 1].cvorova);
+      EXPECT_LT(r[i].kazna, r[i - 1].kazna);
+    }
+  }
+  EXPECT_EQ(preporucenih, 1);
+  EXPECT_EQ(r[0].formula, "x");
+  // The constant of 2.9*x^2+x tuned towards the best parabola of that shape.
+  EXPECT_EQ(r[2].formula.find("2.9*"), std::string::npos) << r[2].formula;
+  EXPECT_LT(r[2].kazna, KaznaPrekoEvaluatora("2.9*x^2+x"));
+  EXPECT_EQ(r[3].formula, "1+2*x+3*x^2");
+  EXPECT_EQ(r[3].ocjena, " (jednako)");
+  EXPECT_TRUE(r[3].preporucena);
+}
+
+// The rows on the screen below the result block, and the file: one line a
+// row, tab-separated, the Kazna read back exactly the fitness of the formula.
+TEST_F(FrontaIzlazTest, WritesTheRowsAndTheFileFronta) {
+  dir.zapisi("Fronta", std::string(5000, 'z') + "\n");
+  napuni();
+  IzlazFronte(fronta);
+  EXPECT_EQ(konzola.zapis.rfind("\x1b[2KFronta (najmanja Kazna za broj cvorova):\n", 0), 0u)
+      << konzola.zapis;
+  EXPECT_NE(konzola.zapis.find("\x1b[2KCvorova:    1  Kazna: " +
+                               formatiraj("%-12.6g", KaznaPrekoEvaluatora("x")) + "  x (najvece "),
+            std::string::npos)
+      << konzola.zapis;
+  EXPECT_NE(konzola.zapis.find("1+2*x+3*x^2 (jednako)  <- preporucena\n"), std::string::npos);
+  std::istringstream f(dir.procitaj("Fronta"));
+  std::string linija;
+  int redaka = 0, preporucenih = 0;
+  while (std::getline(f, linija)) {
+    ++redaka;
+    std::vector<std::string> polja;
+    std::istringstream l(linija);
+    for (std::string p; std::getline(l, p, '\t');) polja.push_back(p);
+    ASSERT_GE(polja.size(), 3u) << linija;
+    ASSERT_LE(polja.size(), 4u) << linija;
+    EXPECT_GT(std::strtoul(polja[0].c_str(), nullptr, 10), 0u);
+    EXPECT_EQ(std::strtod(polja[1].c_str(), nullptr), KaznaPrekoEvaluatora(polja[2])) << linija;
+    if (polja.size() == 4) {
+      EXPECT_EQ(polja[3], "preporucena");
+      ++preporucenih;
+    }
+  }
+  EXPECT_EQ(redaka, 4);
+  EXPECT_EQ(preporucenih, 1);
+  EXPECT_FALSE(dir.postoji("Fronta.novi"));
+}
+
+// Of more rows than are shown: the smallest, the most accurate, the
+// recommended, then the greatest gains per node; all of eight or fewer.
+TEST(OdaberiRetkeFronte, KeepsTheEndsTheRecommendedAndTheGreatestGains) {
+  // Gains per node over the row before: 5 ln 2 at index 4, 3 ln 2 at 7,
+  // 2 ln 2 at 2 and 9, ln 2 elsewhere (index 1 over two nodes: ln 2 / 2).
+  std::vector<RedakFronte> r;
+  const int koraci[] = {0, 1, 2, 1, 5, 1, 1, 3, 1, 2, 1};
+  double kazna = 1e6;
+  std::size_t cvorova = 1;
+  for (std::size_t i = 0; i < std::size(koraci); ++i) {
+    kazna /= std::pow(2.0, koraci[i]);
+    cvorova += i == 1 ? 2 : 1;
+    r.push_back(red(cvorova, kazna));
+  }
+  ASSERT_EQ(PreporucenaFronte(r), 10u);  // only the last is within 1.5 times the best
+  EXPECT_EQ(OdaberiRetkeFronte(r), (std::vector<std::size_t>{0, 2, 3, 4, 5, 7, 9, 10}));
+  r.resize(8);
+  EXPECT_EQ(OdaberiRetkeFronte(r), (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+  // The recommended one is kept even when its gain is small: the last two
+  // within the range, the step to the last the smaller.
+  r = {red(1, 1e6), red(2, 1e5), red(3, 1e4), red(4, 1e3), red(5, 1e2),
+       red(6, 10),  red(7, 5),   red(8, 1.2), red(9, 1.1), red(10, 1.0)};
+  ASSERT_EQ(PreporucenaFronte(r), 7u);
+  const std::vector<std::size_t> u = OdaberiRetkeFronte(r);
+  EXPECT_EQ(u.size(), MAKS_REDAKA_FRONTE);
+  EXPECT_EQ(u.front(), 0u);
+  EXPECT_EQ(u.back(), 9u);
+  EXPECT_NE(std::find(u.begin(), u.end(), 7u), u.end());
+}
+
+// An interrupt during the end leaves the rest out at once; the file is
+// still written whole, empty.
+TEST_F(FrontaIzlazTest, AnInterruptEndsTheWorkAtOnce) {
+  napuni();
+  prekidZatrazen = 1;
+  IzlazFronte(fronta);
+  prekidZatrazen = 0;
+  EXPECT_EQ(konzola.zapis, "");
+  EXPECT_TRUE(dir.postoji("Fronta"));
+  EXPECT_EQ(dir.procitaj("Fronta"), "");
+}
+
+}  // namespace
