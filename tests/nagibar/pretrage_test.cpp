@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -180,6 +181,35 @@ TEST_F(PretrageTest, ASearchThatDiesIsReportedAndTheOthersFinish) {
   for (const std::string& red : redci()) obavijesti += std::regex_match(red, obavijest) ? 1 : 0;
   EXPECT_EQ(obavijesti, 1) << konzola.zapis;
   provjeriIzlaz();
+}
+
+// The program itself scores nothing: every row comes from a child's front.
+// The best of all was offered to the front of the search that found it, so
+// the merged front reaches it, and each row scores as its text.
+TEST_F(PretrageTest, TheFrontsOfAllSearchesAreMergedAndShown) {
+  EXPECT_EQ(Pokreni(opcije(3, 11)), 0);
+  nijednoDijete();
+  ASSERT_FALSE(MeduRezultati.empty());
+  const double najbolja = MeduRezultati.back()->dobrota;
+
+  std::istringstream f(dir.procitaj("Fronta"));
+  std::vector<double> kazne;
+  for (std::string linija; std::getline(f, linija);) {
+    std::vector<std::string> polja;
+    std::istringstream l(linija);
+    for (std::string p; std::getline(l, p, '\t');) polja.push_back(p);
+    ASSERT_GE(polja.size(), 3u) << linija;
+    kazne.push_back(std::strtod(polja[1].c_str(), nullptr));
+    EXPECT_EQ(kazne.back(), KaznaPrekoEvaluatora(polja[2])) << linija;
+    if (kazne.size() > 1) {
+      EXPECT_LT(kazne.back(), kazne[kazne.size() - 2]) << linija;
+    }
+  }
+  ASSERT_GE(kazne.size(), 2u) << konzola.zapis;
+  EXPECT_LT(kazne.back() * OMJER_POBOLJSANJA, najbolja) << konzola.zapis;
+  EXPECT_NE(konzola.zapis.find("\nFronta (najmanja Kazna za broj cvorova):\nCvorova: "),
+            std::string::npos)
+      << konzola.zapis;
 }
 
 }  // namespace
