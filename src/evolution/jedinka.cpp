@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "evaluator/evaluator.h"
+#include "evolution/dubina.h"
 #include "evolution/fronta.h"
 #include "evolution/kazna.h"
 #include "evolution/pozivi_stabla.h"
@@ -83,7 +84,7 @@ void Jedinka::operator delete(void* p, std::size_t velicina) {
   ::operator delete(p);
 }
 
-Jedinka::Jedinka() : korijen(rndStablo(MAKS_DUBINA)) { nadiDobrotu(); }
+Jedinka::Jedinka() : korijen(rndStablo(dubinaStabla)) { nadiDobrotu(); }
 
 Jedinka::Jedinka(const Jedinka* izvor, bool dijeliVrijednosti)
     : korijen(new Cvor(izvor->korijen, dijeliVrijednosti)), dobrota(izvor->dobrota) {}
@@ -118,3 +119,5 @@ void Jedinka::nadiDobrotu() {
   dobrota = dobrotaPoPozivima(*this);
   PonudiFronti(this);
 }
+
+int dubinaStabla = MAKS_DUBINA;

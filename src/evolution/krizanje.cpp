@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "evolution/dubina.h"
 #include "tree/odabir.h"
 
 namespace {
@@ -25,8 +26,8 @@ Jedinka* KrizajStabla(const Jedinka* a, const Jedinka* b) {
   int dR = 0;
   int dD = 0;
   Put put;
-  SlucajniCvor(a->korijen, MAKS_DUBINA, dR, &put);
-  Cvor* D = SlucajniCvor(b->korijen, MAKS_DUBINA - dR, dD);
+  SlucajniCvor(a->korijen, dubinaStabla, dR, &put);
+  Cvor* D = SlucajniCvor(b->korijen, dubinaStabla - dR, dD);
   return new Jedinka(KopijaSCijepom(a->korijen, put, D), a->dobrota);
 }
 
@@ -38,13 +39,13 @@ bool Jedinka::MutirajStablo() {
   if (rnd01() > VJEROJATNOST_MUTACIJE) return false;
   int d = 0;
   Put put;
-  SlucajniCvor(korijen, MAKS_DUBINA, d, &put);
+  SlucajniCvor(korijen, dubinaStabla, d, &put);
   // The tree may share the way down with others: it gets its own first.
   if (put.duljina < 0) std::abort();  // no tree of the search is that deep
   Cvor* P = VlastitiPut(korijen, put);
   for (Cvor*& dijete : P->djeca) {
     Pusti(dijete);
-    dijete = rndStablo(MAKS_DUBINA - 1 - d);
+    dijete = rndStablo(dubinaStabla - 1 - d);
   }
   return true;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "evolution/dubina.h"
 #include "evolution/evolucija.h"
 #include "evolution/fronta.h"
 #include "evolution/jedinka.h"
@@ -74,8 +75,19 @@ class PrikazUCijev final : public Prikaz {
   int fd;
 };
 
-// One search, in the child: the eight runs as the single search makes them.
-int pretraga(int fd, unsigned int sjeme) {
+// A search aimed at short formulas grows trees of at most this depth ...
+constexpr int DUBINA_KRATKIH = 5;
+// ... and every other one of them draws whole constants from -5 to 5.
+constexpr int CIJELE_KRATKIH = 5;
+
+// One search, in the child: the eight runs as the single search makes them,
+// or as a search for short formulas makes them (kratka: the how-manieth of
+// those, from 1; 0 for a described search).
+int pretraga(int fd, unsigned int sjeme, int kratka) {
+  if (kratka > 0) {
+    dubinaStabla = DUBINA_KRATKIH;
+    cijeleKonstante = kratka % 2 != 0 ? CIJELE_KRATKIH : 0;
+  }
   TihaKonzola tiha;
   postaviKonzolu(&tiha);
   PrikazUCijev prikaz(fd);
@@ -236,9 +248,11 @@ int Pretrage::pokreni(unsigned int sjeme) {
   int signal = 0;
   {
     Procesi procesi;
+    const int opisanih = ukupno - BrojKratkihPretraga(ukupno);
     for (int k = 0; k < ukupno; ++k) {
       const unsigned int s = SjemePretrage(sjeme, k);
-      if (procesi.pokreni([s](int fd) { return pretraga(fd, s); }) < 0) {
+      const int kr = std::max(0, k - opisanih + 1);
+      if (procesi.pokreni([s, kr](int fd) { return pretraga(fd, s, kr); }) < 0) {
         IspisiObavijest(formatiraj("Pretragu %d nije moguce pokrenuti!", k + 1));
         stanja.resize(static_cast<std::size_t>(k));
         ukupno = k;
@@ -295,6 +309,8 @@ int Pretrage::pokreni(unsigned int sjeme) {
 }
 
 }  // namespace
+
+int BrojKratkihPretraga(int broj) { return broj / 2; }
 
 unsigned int SjemePretrage(unsigned int sjeme, int k) {
   if (k == 0) return sjeme;

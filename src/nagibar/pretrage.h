@@ -5,6 +5,10 @@
 // with a single search.
 unsigned int SjemePretrage(unsigned int sjeme, int k);
 
+// How many of `broj` searches aim at short formulas: the last half, rounded
+// down, so that a single search is the described one.
+int BrojKratkihPretraga(int broj);
+
 // Runs `broj` searches at once, each the eight runs in a child process of
 // its own with the seed SjemePretrage(sjeme, k), once the input is read.
 // Shows the best of all of them as it improves, keeps every improvement of

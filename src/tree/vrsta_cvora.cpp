@@ -1,11 +1,14 @@
 #include "tree/vrsta_cvora.h"
 
+#include <cmath>
+
 #include "platform/generator.h"
 #include "platform/konzola.h"
 
 std::vector<VrstaCvora> sviOperatori;
 std::vector<VrstaCvora> operatori;
 std::vector<VrstaCvora> konstante;
+int cijeleKonstante = 0;
 
 namespace {
 
@@ -45,6 +48,7 @@ VrstaCvora* rndKonst() {
   if (v < VJEROJATNOST_VARIJABLE) return &konstante[0];
   if (konstante.size() < MAKS_KONSTANTI) {
     double c = rnd01() * RASPON_KONSTANTI + DONJA_KONSTANTA;
+    if (cijeleKonstante > 0) c = std::round(c * cijeleKonstante / -DONJA_KONSTANTA) + 0.0;
     std::string tekst = formatiraj("%lf", c);
     konstante.emplace_back("K", tekst, tekst, 0);
     return &konstante.back();

@@ -31,6 +31,10 @@ extern std::vector<VrstaCvora> konstante;
 // Most terminal kinds the pool may hold.
 inline constexpr std::size_t MAKS_KONSTANTI = 1000;
 
+// When above zero, the constants drawn are the whole numbers from -n to n
+// (the same draw, scaled and rounded); zero draws them from [-100, 100).
+extern int cijeleKonstante;
+
 // Fills sviOperatori with the nine built-in kinds and puts x into konstante.
 void napuniTabliceVrsta();
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "evolution/dubina.h"
 #include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
 #include "evolution/populacija.h"
@@ -87,6 +88,7 @@ struct Zapis {
   std::vector<std::string> koraci;
   std::vector<std::string> clanovi;
   long vucenja;
+  std::vector<int> visine;  // of the final members' trees
 };
 
 std::string redak(const Jedinka* j) {
@@ -117,6 +119,10 @@ class FrontaPretrage : public FrontaTest {
       Populacija populacija;
       for (int i = 0; i < koraka; ++i) z.koraci.push_back(redak(Korak(populacija)));
       for (const Jedinka* j : populacija.jedinke) z.clanovi.push_back(redak(j) + j->ToGnu());
+      for (Jedinka* j : populacija.jedinke) {
+        OblikStabla(j->korijen);
+        z.visine.push_back(j->korijen->visina);
+      }
       // Every member was offered: none beats the front at its size or below.
       if (fronta) {
         const std::vector<Fronta::Clan> c = fronta->nedominirani();
@@ -153,6 +159,31 @@ TEST_F(FrontaPretrage, OfferingChangesNoDraw) {
     EXPECT_EQ(j.dobrota, m.dobrota) << j.ToStr();
     EXPECT_EQ(static_cast<std::size_t>(NetocnihOblika(j.korijen)), 0u);
     EXPECT_EQ(j.korijen->velicina, m.cvorova);
+  }
+}
+
+// A search for short formulas: its trees stay within its depth, the
+// constants it draws are whole and within their bounds, and the front it
+// offers to still scores as the trees do.
+TEST_F(FrontaPretrage, ASearchForShortFormulasKeepsItsDepthAndWholeConstants) {
+  dubinaStabla = 5;
+  cijeleKonstante = 5;
+  Fronta fronta;
+  const Zapis z = trazi(&fronta, 3000);
+  dubinaStabla = MAKS_DUBINA;
+  cijeleKonstante = 0;
+  for (int v : z.visine) EXPECT_LE(v, 5);
+  ASSERT_GT(konstante.size(), 2u);
+  for (std::size_t i = 1; i < konstante.size(); ++i) {
+    const double c = std::strtod(konstante[i].oblik.c_str(), nullptr);
+    EXPECT_EQ(c, std::round(c)) << konstante[i].oblik;
+    EXPECT_LE(std::fabs(c), 5.0) << konstante[i].oblik;
+  }
+  const std::vector<Fronta::Clan> c = fronta.nedominirani();
+  ASSERT_GE(c.size(), 3u);
+  for (const Fronta::Clan& m : c) {
+    Jedinka j(new Cvor(m.stablo));
+    EXPECT_EQ(j.dobrota, m.dobrota) << j.ToStr();
   }
 }
 

@@ -7,13 +7,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "evolution/dubina.h"
 #include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
 #include "nagibar/opcije.h"
@@ -180,6 +183,57 @@ TEST_F(PretrageTest, ASearchThatDiesIsReportedAndTheOthersFinish) {
   int obavijesti = 0;
   for (const std::string& red : redci()) obavijesti += std::regex_match(red, obavijest) ? 1 : 0;
   EXPECT_EQ(obavijesti, 1) << konzola.zapis;
+  provjeriIzlaz();
+}
+
+// Kills every described search at its first draw, leaving those aimed at
+// short formulas.
+class SamoKratke final : public Generator {
+ public:
+  explicit SamoKratke(Generator& g) : generator(g) {}
+  int sljedeci() override {
+    if (dubinaStabla == MAKS_DUBINA && ::getpid() != roditelj)
+      ::raise(SIGKILL);
+    return generator.sljedeci();
+  }
+  Generator& generator;
+  pid_t roditelj = ::getpid();
+};
+
+// Every constant in the tree, by its text.
+void Konstante(const Cvor* n, std::vector<std::string>& tekstovi) {
+  if (n->vrsta->naziv == "K") tekstovi.push_back(n->vrsta->oblik);
+  for (const Cvor* d : n->djeca) Konstante(d, tekstovi);
+}
+
+// With two searches one aims at short formulas, and what it finds is shown
+// and kept as any search's: every improvement, the result and the file
+// ZaGnuplot score as their trees do. Its trees keep within its depth, and
+// the first such search draws whole constants.
+TEST_F(PretrageTest, ASearchForShortFormulasIsKeptAsAnyOther) {
+  for (auto [n, kratkih] : {std::pair{1, 0}, {2, 1}, {3, 1}, {8, 4}, {MAKS_PRETRAGA, MAKS_PRETRAGA / 2}})
+    EXPECT_EQ(BrojKratkihPretraga(n), kratkih) << n;
+  SamoKratke samo(generator);
+  postaviGenerator(&samo);
+  EXPECT_EQ(Pokreni(opcije(2, 7)), 0);
+  postaviGenerator(&generator);
+  nijednoDijete();
+  EXPECT_NE(konzola.zapis.find("Pretraga 1 je neocekivano zavrsila"), std::string::npos);
+  ASSERT_GE(MeduRezultati.size(), 2u) << konzola.zapis;
+  for (const Jedinka* j : MeduRezultati) {
+    Jedinka opisana(new Cvor(j->korijen));
+    EXPECT_EQ(j->dobrota, opisana.dobrota) << j->ToStr();
+    OblikStabla(opisana.korijen);
+    EXPECT_LE(opisana.korijen->visina, 5) << j->ToStr();
+    std::vector<std::string> tekstovi;
+    Konstante(j->korijen, tekstovi);
+    for (const std::string& t : tekstovi) {
+      const double c = std::strtod(t.c_str(), nullptr);
+      EXPECT_TRUE(c == std::round(c) && std::fabs(c) <= 5) << t << " in " << j->ToStr();
+    }
+  }
+  for (std::size_t i = 1; i < MeduRezultati.size(); ++i)
+    EXPECT_LT(MeduRezultati[i]->dobrota / MeduRezultati[i - 1]->dobrota, OMJER_POBOLJSANJA) << i;
   provjeriIzlaz();
 }
 

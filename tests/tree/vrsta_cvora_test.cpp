@@ -80,6 +80,29 @@ TEST_F(VrsteCvora, ConstantTextsHaveSixDecimalsAndNoExponent) {
   }
 }
 
+// Whole constants come from the same draws, scaled onto [-n, n] and rounded.
+TEST_F(VrsteCvora, WholeConstantsAreTheSameDrawRounded) {
+  cijeleKonstante = 5;
+  struct Slucaj {
+    int draw;
+    const char* tekst;
+  } slucajevi[] = {
+      {0, "-5.000000"},
+      {GENERATOR_MAKS - 1, "5.000000"},
+      {1073741824, "0.000000"},
+      {1073741823, "0.000000"},  // not -0
+      {1181116006, "1.000000"},  // 10 of 100 is 0.5 of 5: away from zero
+      {536870912, "-2.000000"},   // just above -50, -2.5
+      {1503238553, "2.000000"},   // 40
+  };
+  for (const Slucaj& s : slucajevi) {
+    generator.dodaj({DRAW_AT_07, s.draw});
+    EXPECT_EQ(rndKonst()->oblik, s.tekst) << "draw " << s.draw;
+  }
+  EXPECT_EQ(generator.brojVucenja, 14);
+  cijeleKonstante = 0;
+}
+
 TEST_F(VrsteCvora, PoolSwitchesFromAppendingToPickingAtThousandEntries) {
   while (konstante.size() < MAKS_KONSTANTI - 1) konstante.emplace_back("K", "1.000000", "1.000000", 0);
   const VrstaCvora* prvi = &konstante[0];
