@@ -57,8 +57,7 @@ std::size_t cvorova(const Cvor* n) {
 // A text evaluated at the abscissae of uzorak.
 class Racun {
  public:
-  Racun() {
-    for (const Tocka& t : uzorak) xs.push_back(t.x);
+  Racun() : xs(ApsciseUzorka()) {
     vrijednosti.resize(xs.size());
     greske.resize(xs.size());
   }

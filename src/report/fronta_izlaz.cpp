@@ -10,6 +10,7 @@
 #include "platform/prekid.h"
 #include "report/datoteka.h"
 #include "report/dotjerivanje.h"
+#include "report/ispis.h"
 #include "stanje/stanje.h"
 #include "tree/cvor.h"
 
@@ -46,9 +47,7 @@ constexpr const char* JEDNAKO = " (jednako)";
 
 // The comparison of a formula's text with the exact derivative of f.
 std::optional<std::string> ocjena(const std::string& tekst) {
-  std::vector<double> apscise;
-  for (const Tocka& t : uzorak) apscise.push_back(t.x);
-  return OcjeneTekstova({tekst}, TekstFunkcije, apscise)[0];
+  return OcjeneTekstova({tekst}, TekstFunkcije, ApsciseUzorka())[0];
 }
 
 bool jednako(const std::string& tekst) { return ocjena(tekst) == JEDNAKO; }
@@ -133,13 +132,6 @@ std::vector<T> padajuci(std::vector<T> v, Kazna kazna) {
     if (std::isfinite(kazna(t)) && (r.empty() || kazna(t) < kazna(r.back())))
       r.push_back(std::move(t));
   return r;
-}
-
-// A line of its own below the result block, erased first on a screen.
-void redakIspod(const std::string& tekst) {
-  if (!uRedcima()) obrisiRedak();
-  ispisiTekst(tekst);
-  ispisiTekst("\n");
 }
 
 void zapisiFrontu(const std::vector<RedakFronte>& redovi) {
@@ -229,18 +221,17 @@ std::vector<RedakFronte> RedoviFronte(const std::vector<Fronta::Clan>& clanovi) 
     kojima.push_back(i);
   }
   if (tekstovi.empty()) return redovi;
-  std::vector<double> apscise;
-  for (const Tocka& t : uzorak) apscise.push_back(t.x);
-  std::vector<std::optional<std::string>> ocjene = OcjeneTekstova(tekstovi, TekstFunkcije, apscise);
+  std::vector<std::optional<std::string>> ocjene =
+      OcjeneTekstova(tekstovi, TekstFunkcije, ApsciseUzorka());
   for (std::size_t i = 0; i < ocjene.size(); ++i) redovi[kojima[i]].ocjena = ocjene[i].value_or("");
   return redovi;
 }
 
 void IzlazFronte(const Fronta& fronta) {
   std::vector<RedakFronte> redovi = RedoviFronte(fronta.nedominirani());
-  if (!redovi.empty()) redakIspod("Fronta (najmanja Kazna za broj cvorova):");
+  if (!redovi.empty()) IspisiRedakIspod("Fronta (najmanja Kazna za broj cvorova):");
   for (const RedakFronte& r : redovi)
-    redakIspod(formatiraj("Cvorova: %4zu  Kazna: %-12.6g  ", r.cvorova, r.kazna) + r.formula +
+    IspisiRedakIspod(formatiraj("Cvorova: %4zu  Kazna: %-12.6g  ", r.cvorova, r.kazna) + r.formula +
                r.ocjena + (r.preporucena ? "  <- preporucena" : ""));
   zapisiFrontu(redovi);
 }

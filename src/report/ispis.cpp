@@ -108,3 +108,9 @@ void IspisiObavijest(const std::string& tekst) {
 void IspisiPokretanje() {
   if (uRedcima()) ispisi("Pokretanje: %d / %d  %s\n", pokretanje + 1, PRIKAZANO_POKRETANJA, TRAZIM);
 }
+
+void IspisiRedakIspod(const std::string& tekst) {
+  if (!uRedcima()) obrisiRedak();
+  ispisiTekst(tekst);
+  ispisiTekst("\n");
+}

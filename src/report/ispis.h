@@ -47,3 +47,7 @@ void IspisiPoboljsanjePretrage(const Jedinka* jedinka, int pretraga);
 
 // A line of its own below the title or progress rows (row 8 on a screen).
 void IspisiObavijest(const std::string& tekst);
+
+// A line of the end below the result, erased first on a screen: the formula
+// above may have wrapped over rows that hold older text.
+void IspisiRedakIspod(const std::string& tekst);

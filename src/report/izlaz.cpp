@@ -7,6 +7,7 @@
 #include "platform/konzola.h"
 #include "report/datoteka.h"
 #include "report/dotjerivanje.h"
+#include "report/ispis.h"
 #include "stanje/stanje.h"
 
 namespace {
@@ -30,26 +31,17 @@ void zapisiUzorak() {
   ZatvoriPrivremenu(f, "uzorak.novi", "uzorak");
 }
 
-// A line of its own below the formula, erased first on a screen: the formula
-// may have wrapped over rows that hold older text.
-void redakIspod(const std::string& tekst) {
-  if (!uRedcima()) obrisiRedak();
-  ispisiTekst(tekst);
-  ispisiTekst("\n");
-}
-
 // The result simplified, then with its constants tuned where that counts,
 // and, when f is known, the exact derivative beside the better of the two.
 void ispisiSazetak(const Jedinka* j) {
-  std::vector<double> apscise;
-  for (const Tocka& t : uzorak) apscise.push_back(t.x);
+  const std::vector<double> apscise = ApsciseUzorka();
   std::optional<Dotjerano> d = Dotjeraj(j->korijen, j->dobrota);
   std::optional<std::string> usporedba;
   if (d) usporedba = d->tekst;
   Sazetak s = SazmiRezultat(j->korijen, TekstFunkcije, apscise, usporedba);
-  if (s.sazeto) redakIspod("Sazeto: " + *s.sazeto);
-  if (d) redakIspod("Dotjerano: " + d->tekst + formatiraj(" (Kazna: %.6g)", d->kazna));
-  if (s.derivacija) redakIspod("Tocna derivacija: " + *s.derivacija + s.ocjena.value_or(""));
+  if (s.sazeto) IspisiRedakIspod("Sazeto: " + *s.sazeto);
+  if (d) IspisiRedakIspod("Dotjerano: " + d->tekst + formatiraj(" (Kazna: %.6g)", d->kazna));
+  if (s.derivacija) IspisiRedakIspod("Tocna derivacija: " + *s.derivacija + s.ocjena.value_or(""));
 }
 
 }  // namespace

@@ -24,3 +24,10 @@ struct OslobodiMeduRezultate {
 } oslobodiMeduRezultate;
 
 }  // namespace
+
+std::vector<double> ApsciseUzorka() {
+  std::vector<double> xs;
+  xs.reserve(uzorak.size());
+  for (const Tocka& t : uzorak) xs.push_back(t.x);
+  return xs;
+}

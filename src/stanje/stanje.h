@@ -9,6 +9,8 @@ class Jedinka;
 
 // The derivative sample: difference quotients at the midpoints of the samples of f.
 extern std::vector<Tocka> uzorak;
+// The abscissae of uzorak, in order.
+std::vector<double> ApsciseUzorka();
 // Every improvement of the overall best, oldest first; owned until the program ends.
 extern std::vector<Jedinka*> MeduRezultati;
 // Range of the quotients in uzorak, never below 1e-6 once set.
