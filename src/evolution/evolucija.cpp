@@ -1,6 +1,7 @@
 #include "evolution/evolucija.h"
 
 #include <algorithm>
+#include <array>
 
 #include "evolution/krizanje.h"
 #include "evolution/populacija.h"
@@ -23,7 +24,7 @@ constexpr double PERIOD_ISPISA = 1.0 / 60;
 }  // namespace
 
 Jedinka* Korak(Populacija& populacija) {
-  std::vector<Jedinka**> odabrani = populacija.Odaberi3();
+  std::array<Jedinka**, 3> odabrani = populacija.Odaberi3();
   // Ranked stably by insertion, which takes a member past a worse one only:
   // the order std::stable_sort gives, without its buffer.
   for (std::size_t i = 1; i < odabrani.size(); ++i)

@@ -36,20 +36,28 @@ Populacija::~Populacija() {
 }
 
 Jedinka* Populacija::best() {
-  std::sort(jedinke.begin(), jedinke.end(), cmpJedPtr());
+  // Without a NaN, plain < on the dobrote gives every comparison the outcome
+  // cmpJedPtr gives it, so std::sort makes the same moves, ties included.
+  bool nan = false;
+  for (const Jedinka* j : jedinke) nan |= std::isnan(j->dobrota);
+  if (nan)
+    std::sort(jedinke.begin(), jedinke.end(), cmpJedPtr());
+  else
+    std::sort(jedinke.begin(), jedinke.end(),
+              [](const Jedinka* a, const Jedinka* b) { return a->dobrota < b->dobrota; });
   return jedinke[0];
 }
 
-std::vector<Jedinka**> Populacija::Odaberi3() {
-  std::vector<Jedinka**> odabrani;
-  odabrani.reserve(3);
-  while (odabrani.size() < 3) {
+std::array<Jedinka**, 3> Populacija::Odaberi3() {
+  std::array<Jedinka**, 3> odabrani{};
+  std::size_t broj = 0;
+  while (broj < odabrani.size()) {
     unsigned r = static_cast<unsigned>(rnd());
     Jedinka** kandidat = &jedinke[r % jedinke.size()];
     bool ponovljen = false;
-    for (Jedinka** o : odabrani)
-      if (o == kandidat) ponovljen = true;
-    if (!ponovljen) odabrani.push_back(kandidat);
+    for (std::size_t i = 0; i < broj; ++i)
+      if (odabrani[i] == kandidat) ponovljen = true;
+    if (!ponovljen) odabrani[broj++] = kandidat;
   }
   return odabrani;
 }

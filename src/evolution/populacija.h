@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "evolution/jedinka.h"
@@ -30,7 +31,7 @@ class Populacija {
   // Sorts the members best first and returns the first.
   Jedinka* best();
   // Three distinct slots drawn at random, in draw order.
-  std::vector<Jedinka**> Odaberi3();
+  std::array<Jedinka**, 3> Odaberi3();
 
   std::vector<Jedinka*> jedinke;
 };

@@ -14,7 +14,7 @@ class Generator {
 // The largest value a draw can take.
 inline constexpr int GENERATOR_MAKS = 2147483647;
 
-// Seeds the platform generator (srand).
+// Seeds the platform generator as srand() seeds rand().
 void posijaj(unsigned int sjeme);
 
 // The next draw from the current generator.

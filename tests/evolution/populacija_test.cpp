@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -88,7 +90,7 @@ TEST_F(Populacije, Odaberi3RedrawsARepeatedSlotAndLeavesTheMembersAlone) {
   Populacija p;
   std::vector<Jedinka*> prije = p.jedinke;
   generator.dodaj({5, 5, 75, 145, 6, 69, 777});
-  std::vector<Jedinka**> odabrani = p.Odaberi3();
+  std::array<Jedinka**, 3> odabrani = p.Odaberi3();
   ASSERT_EQ(odabrani.size(), 3u);
   EXPECT_EQ(odabrani[0], &p.jedinke[5]);
   EXPECT_EQ(odabrani[1], &p.jedinke[6]);
@@ -101,7 +103,7 @@ TEST_F(Populacije, Odaberi3NeverReturnsTheSameSlotTwice) {
   Populacija p;
   std::vector<int> brojPoMjestu(70, 0);
   for (int i = 0; i < 3000; ++i) {
-    std::vector<Jedinka**> o = p.Odaberi3();
+    std::array<Jedinka**, 3> o = p.Odaberi3();
     ASSERT_NE(o[0], o[1]);
     ASSERT_NE(o[0], o[2]);
     ASSERT_NE(o[1], o[2]);
@@ -116,6 +118,32 @@ TEST_F(Populacije, BestSortsAscendingAndReturnsTheFirst) {
   EXPECT_EQ(b, p.jedinke[0]);
   for (std::size_t i = 1; i < p.jedinke.size(); ++i)
     EXPECT_LE(p.jedinke[i - 1]->dobrota, p.jedinke[i]->dobrota);
+}
+
+// Which of several equal members lands in which slot decides the draws that
+// follow, so best() must leave members exactly where std::sort with cmpJedPtr
+// does, ties included, whether or not a NaN is among them.
+TEST_F(Populacije, BestLeavesEqualMembersWhereStdSortDoes) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Slucaj {
+    const char* opis;
+    std::vector<double> vrijednosti;  // dealt out to the slots in turn
+  } slucajevi[] = {
+      {"few values, many ties", {3, 1, 2, 1, 3, 3, 2, 1}},
+      {"all equal", {5}},
+      {"zero of both signs and infinities", {0.0, -0.0, inf, 1, -0.0, 0.0, inf, 1}},
+      {"NaNs among ties", {2, nan, 1, 2, nan, 1, 1}},
+  };
+  for (const Slucaj& s : slucajevi) {
+    Populacija p;
+    for (std::size_t i = 0; i < p.jedinke.size(); ++i)
+      p.jedinke[i]->dobrota = s.vrijednosti[(i * 7 + i / 5) % s.vrijednosti.size()];
+    std::vector<Jedinka*> ocekivano = p.jedinke;
+    std::sort(ocekivano.begin(), ocekivano.end(), cmpJedPtr());
+    EXPECT_EQ(p.best(), ocekivano[0]) << s.opis;
+    EXPECT_EQ(p.jedinke, ocekivano) << s.opis;
+  }
 }
 
 TEST_F(Populacije, NotANumberRanksAfterEveryNumber) {
