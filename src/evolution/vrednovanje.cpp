@@ -30,6 +30,30 @@ void binarna(Vrijednosti& w, Vrijednosti* const* d, std::size_t n) {
   }
 }
 
+// Whether x and y are the same bits: the same operand, whose result a pure
+// function gives again (-0 and 0 differ, a NaN is itself).
+bool istiBitovi(double x, double y) {
+  return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+}
+
+// For a costly function (a call into libm): a point whose operands are those
+// of the point before takes that point's result instead of calling again. A
+// constant subtree gives such runs over the whole sample.
+template <double (*F)(double, double)>
+void binarnaSkupa(Vrijednosti& w, Vrijednosti* const* d, std::size_t n) {
+  double* __restrict v = w.v();
+  unsigned char* __restrict g = w.greske();
+  const double* __restrict a = d[0]->v();
+  const double* __restrict b = d[1]->v();
+  const unsigned char* __restrict ga = d[0]->greske();
+  const unsigned char* __restrict gb = d[1]->greske();
+  for (std::size_t i = 0; i < n; ++i) {
+    v[i] = i > 0 && istiBitovi(a[i], a[i - 1]) && istiBitovi(b[i], b[i - 1]) ? v[i - 1]
+                                                                             : F(a[i], b[i]);
+    g[i] = ga[i] | gb[i];
+  }
+}
+
 template <double (*F)(double, double, int&)>
 void binarnaSGreskom(Vrijednosti& w, Vrijednosti* const* d, std::size_t n) {
   double* __restrict v = w.v();
@@ -45,6 +69,7 @@ void binarnaSGreskom(Vrijednosti& w, Vrijednosti* const* d, std::size_t n) {
   }
 }
 
+// Every unary operation calls into libm, and so reuses as binarnaSkupa does.
 template <double (*F)(double)>
 void unarna(Vrijednosti& w, Vrijednosti* const* d, std::size_t n) {
   double* __restrict v = w.v();
@@ -52,7 +77,7 @@ void unarna(Vrijednosti& w, Vrijednosti* const* d, std::size_t n) {
   const double* __restrict a = d[0]->v();
   const unsigned char* __restrict ga = d[0]->greske();
   for (std::size_t i = 0; i < n; ++i) {
-    v[i] = F(a[i]);
+    v[i] = i > 0 && istiBitovi(a[i], a[i - 1]) ? v[i - 1] : F(a[i]);
     g[i] = ga[i];
   }
 }
@@ -63,9 +88,14 @@ void unarnaSGreskom(Vrijednosti& w, Vrijednosti* const* d, std::size_t n) {
   unsigned char* __restrict g = w.greske();
   const double* __restrict a = d[0]->v();
   const unsigned char* __restrict ga = d[0]->greske();
+  int kod = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    int kod = 0;
-    v[i] = F(a[i], kod);
+    if (i == 0 || !istiBitovi(a[i], a[i - 1])) {
+      kod = 0;
+      v[i] = F(a[i], kod);
+    } else {
+      v[i] = v[i - 1];
+    }
     g[i] = ga[i] | (kod != 0);
   }
 }
@@ -81,7 +111,7 @@ VrednovanjeStabla::Racun racunOperacije(Operacija op) {
     case Operacija::Kolicnik:
       return binarnaSGreskom<racun::kolicnik>;
     case Operacija::Potencija:
-      return binarna<racun::potencija>;
+      return binarnaSkupa<racun::potencija>;
     case Operacija::Sin:
       return unarna<racun::sinus>;
     case Operacija::Cos:

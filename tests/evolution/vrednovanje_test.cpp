@@ -232,6 +232,16 @@ TEST_F(VrednovanjeTest, EveryEdgeOfTheArithmeticIsTheEvaluatorsBitForBit) {
       {"constants as strtod reads them", op("+", {op("*", {k(".5"), k("5.")}), k("-.5")})},
       {"digits beyond a double's", op("*", {x(), k("0.100000000000000000000000001")})},
       {"x alone", x()},
+      // A point with its predecessor's operands takes its result: runs of
+      // equal operands, of -0 against 0, of NaN and of errors.
+      {"sin(x * 0): a run of -0, then of 0", op("sin", {op("*", {x(), k("0.000000")})})},
+      {"(x * 0) ^ -1: -infinity, then infinity",
+       op("^", {op("*", {x(), k("0.000000")}), k("-1.000000")})},
+      {"(-2.5) ^ 0.5: NaN everywhere", op("^", {k("-2.500000"), k("0.500000")})},
+      {"ln(-1): an error everywhere", op("ln", {k("-1.000000")})},
+      {"ln(x / x): an error between runs of 1", op("ln", {op("/", {x(), x()})})},
+      {"cos(0 * exp(x)): runs of 0, then of NaN",
+       op("cos", {op("*", {k("0.000000"), op("exp", {x()})})})},
   };
   for (const Slucaj& c : slucajevi) {
     SCOPED_TRACE(c.opis);
