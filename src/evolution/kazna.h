@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "evolution/tocka.h"
 
 // The fitness of a candidate from its values at the points of a sample: the
@@ -43,9 +47,23 @@ template <typename Greska>
 double ZbrojKazni(const std::vector<Tocka>& uzorak, const double* vrijednosti,
                   const Greska* greske) {
   double suma = 0.0;
+  const Tocka* t = uzorak.data();
   for (std::size_t i = 0; i < uzorak.size(); ++i) {
-    if (uzorak[i].greska != 0) continue;
-    suma += KaznaTocke(uzorak[i], vrijednosti[i], greske[i]);
+    if (t[i].greska != 0) continue;
+    if (greske[i] != 0) {
+      suma += MAKS_KAZNA_TOCKE;
+      continue;
+    }
+#ifdef __SSE2__
+    // KaznaTocke's bounds as minsd and maxsd: minsd(v, 1e9) takes a NaN to
+    // 1e9 as well, and minsd(1e4, e) keeps a NaN e, as the comparisons do.
+    __m128d v = _mm_min_sd(_mm_set_sd(vrijednosti[i]), _mm_set_sd(GRANICA_VRIJEDNOSTI));
+    v = _mm_max_sd(v, _mm_set_sd(-GRANICA_VRIJEDNOSTI));
+    const __m128d d = _mm_sub_sd(_mm_set_sd(t[i].y), v);
+    suma += _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(MAKS_KAZNA_TOCKE), _mm_mul_sd(d, d)));
+#else
+    suma += KaznaTocke(t[i], vrijednosti[i], greske[i]);
+#endif
   }
   return suma;
 }

@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "evaluator/racun.h"
 #include "evolution/pozivi_stabla.h"
@@ -69,6 +74,38 @@ void binarnaSGreskom(Vrijednosti& w, Vrijednosti* const* d, std::size_t n) {
   }
 }
 
+// racun::kolicnik at every point, two points at a time where the processor
+// allows: a quotient by zero of either sign is 0 and an error. The division
+// of such a pair is done and thrown away, which changes no other value.
+void kolicnik(Vrijednosti& w, Vrijednosti* const* d, std::size_t n) {
+  double* __restrict v = w.v();
+  unsigned char* __restrict g = w.greske();
+  const double* __restrict a = d[0]->v();
+  const double* __restrict b = d[1]->v();
+  const unsigned char* __restrict ga = d[0]->greske();
+  const unsigned char* __restrict gb = d[1]->greske();
+  std::size_t i = 0;
+#ifdef __SSE2__
+  // The error marks of a pair as two bytes, by the pair's zero divisors.
+  static constexpr std::uint16_t ZNAKOVI[4] = {0x0000, 0x0001, 0x0100, 0x0101};
+  for (; i + 2 <= n; i += 2) {
+    const __m128d nazivnik = _mm_loadu_pd(b + i);
+    const __m128d nula = _mm_cmpeq_pd(nazivnik, _mm_setzero_pd());
+    _mm_storeu_pd(v + i, _mm_andnot_pd(nula, _mm_div_pd(_mm_loadu_pd(a + i), nazivnik)));
+    std::uint16_t x, y;
+    std::memcpy(&x, ga + i, 2);
+    std::memcpy(&y, gb + i, 2);
+    x = static_cast<std::uint16_t>(x | y | ZNAKOVI[_mm_movemask_pd(nula)]);
+    std::memcpy(g + i, &x, 2);
+  }
+#endif
+  for (; i < n; ++i) {
+    int kod = 0;
+    v[i] = racun::kolicnik(a[i], b[i], kod);
+    g[i] = static_cast<unsigned char>(ga[i] | gb[i] | (kod != 0));
+  }
+}
+
 // Every unary operation calls into libm, and so reuses as binarnaSkupa does.
 template <double (*F)(double)>
 void unarna(Vrijednosti& w, Vrijednosti* const* d, std::size_t n) {
@@ -109,7 +146,7 @@ VrednovanjeStabla::Racun racunOperacije(Operacija op) {
     case Operacija::Umnozak:
       return binarna<racun::umnozak>;
     case Operacija::Kolicnik:
-      return binarnaSGreskom<racun::kolicnik>;
+      return kolicnik;
     case Operacija::Potencija:
       return binarnaSkupa<racun::potencija>;
     case Operacija::Sin:
