@@ -458,6 +458,18 @@ void ispisiSazetak(const std::map<std::string, Pamcenje>& pamcenje) {
   }
 }
 
+// The same steps once, unprofiled and offering to no front: the buffers of
+// the values they free fill the pool, as the values the memo lets go of do
+// in a search, and as every replay but the first finds it. Without it the
+// profiled steps would take each new buffer from the heap.
+[[gnu::noinline]] void zagrijavanje() {
+  Fronta* f = aktivnaFronta;
+  aktivnaFronta = nullptr;
+  StalniUzorak stalniUzorak;
+  for (int i = 0; i < KORACI_MJERENJA; ++i) Korak(*priprema.radna);
+  aktivnaFronta = f;
+}
+
 // For a profiler: the timed steps once, in koraci(), without the recording.
 // The front is on, as in the program: from the maturing on, so that the
 // timed steps offer to a front as full as a search's.
@@ -465,6 +477,8 @@ int samoKoraci(const std::string& ime) {
   Fronta fronta;
   aktivnaFronta = &fronta;
   sazrij(ime);
+  obnovi();
+  zagrijavanje();
   obnovi();
   Jedinka* b = koraci();
   std::printf("%s: best after the timed steps %.17g (front: %zu sizes)\n", ime.c_str(), b->dobrota,

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Counts with callgrind the instructions of the steps the benchmark times (a
-# population matured by a seeded search, then seeded steps from it) and prints
+# population matured by a seeded search, then seeded steps from it, replayed
+# once unprofiled first so that the values' pool is warm) and prints
 # the costliest functions and the share fparser's Parse and Eval take.
 #
 # Usage: scripts/profile.sh [problem from bench/problemi, default polinom]
