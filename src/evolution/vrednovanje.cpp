@@ -59,21 +59,6 @@ void binarnaSkupa(Vrijednosti& w, Vrijednosti* const* d, std::size_t n) {
   }
 }
 
-template <double (*F)(double, double, int&)>
-void binarnaSGreskom(Vrijednosti& w, Vrijednosti* const* d, std::size_t n) {
-  double* __restrict v = w.v();
-  unsigned char* __restrict g = w.greske();
-  const double* __restrict a = d[0]->v();
-  const double* __restrict b = d[1]->v();
-  const unsigned char* __restrict ga = d[0]->greske();
-  const unsigned char* __restrict gb = d[1]->greske();
-  for (std::size_t i = 0; i < n; ++i) {
-    int kod = 0;
-    v[i] = F(a[i], b[i], kod);
-    g[i] = ga[i] | gb[i] | (kod != 0);
-  }
-}
-
 // racun::kolicnik at every point, two points at a time where the processor
 // allows: a quotient by zero of either sign is 0 and an error. The division
 // of such a pair is done and thrown away, which changes no other value.
