@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/generator.h"
 #include "platform/prekid.h"
 
@@ -14,6 +18,24 @@ bool bolja(double a, double b) {
   if (std::isnan(a)) return false;
   if (std::isnan(b)) return true;
   return a < b;
+}
+
+// Whether a member's dobrota is a NaN; two members at a time where the
+// processor allows.
+bool imaNan(const std::vector<Jedinka*>& jedinke) {
+  const std::size_t n = jedinke.size();
+  std::size_t i = 0;
+  bool nan = false;
+#ifdef __SSE2__
+  __m128d neuredjeni = _mm_setzero_pd();
+  for (; i + 2 <= n; i += 2) {
+    const __m128d par = _mm_loadh_pd(_mm_load_sd(&jedinke[i]->dobrota), &jedinke[i + 1]->dobrota);
+    neuredjeni = _mm_or_pd(neuredjeni, _mm_cmpunord_pd(par, par));
+  }
+  nan = _mm_movemask_pd(neuredjeni) != 0;
+#endif
+  for (; i < n; ++i) nan |= std::isnan(jedinke[i]->dobrota);
+  return nan;
 }
 
 }  // namespace
@@ -38,9 +60,7 @@ Populacija::~Populacija() {
 Jedinka* Populacija::best() {
   // Without a NaN, plain < on the dobrote gives every comparison the outcome
   // cmpJedPtr gives it, so std::sort makes the same moves, ties included.
-  bool nan = false;
-  for (const Jedinka* j : jedinke) nan |= std::isnan(j->dobrota);
-  if (nan)
+  if (imaNan(jedinke))
     std::sort(jedinke.begin(), jedinke.end(), cmpJedPtr());
   else
     std::sort(jedinke.begin(), jedinke.end(),
