@@ -52,11 +52,12 @@ void binarnaSkupa(Vrijednosti& w, Vrijednosti* const* d, std::size_t n) {
   const double* __restrict b = d[1]->v();
   const unsigned char* __restrict ga = d[0]->greske();
   const unsigned char* __restrict gb = d[1]->greske();
-  for (std::size_t i = 0; i < n; ++i) {
-    v[i] = i > 0 && istiBitovi(a[i], a[i - 1]) && istiBitovi(b[i], b[i - 1]) ? v[i - 1]
-                                                                             : F(a[i], b[i]);
-    g[i] = ga[i] | gb[i];
-  }
+  if (n == 0) return;
+  v[0] = F(a[0], b[0]);
+  for (std::size_t i = 1; i < n; ++i)
+    v[i] = istiBitovi(a[i], a[i - 1]) && istiBitovi(b[i], b[i - 1]) ? v[i - 1] : F(a[i], b[i]);
+  // The marks in a loop of their own, which runs many points at a time.
+  for (std::size_t i = 0; i < n; ++i) g[i] = ga[i] | gb[i];
 }
 
 // racun::kolicnik at every point, two points at a time where the processor
@@ -98,10 +99,10 @@ void unarna(Vrijednosti& w, Vrijednosti* const* d, std::size_t n) {
   unsigned char* __restrict g = w.greske();
   const double* __restrict a = d[0]->v();
   const unsigned char* __restrict ga = d[0]->greske();
-  for (std::size_t i = 0; i < n; ++i) {
-    v[i] = i > 0 && istiBitovi(a[i], a[i - 1]) ? v[i - 1] : F(a[i]);
-    g[i] = ga[i];
-  }
+  if (n == 0) return;
+  v[0] = F(a[0]);
+  for (std::size_t i = 1; i < n; ++i) v[i] = istiBitovi(a[i], a[i - 1]) ? v[i - 1] : F(a[i]);
+  std::memcpy(g, ga, n);
 }
 
 template <double (*F)(double, int&)>
