@@ -22,23 +22,34 @@ inline constexpr double MAKS_KAZNA_TOCKE = 1e4;
 // The value as the fitness compares it: not a number as the upper bound,
 // then clamped to both bounds, in that order.
 inline double OgranicenaVrijednost(double v) {
+#ifdef __SSE2__
+  // minsd(v, 1e9) is v < 1e9 ? v : 1e9, which takes a NaN to 1e9 as well;
+  // maxsd then raises what lies below -1e9. A search sums this at every point.
+  const __m128d gore = _mm_min_sd(_mm_set_sd(v), _mm_set_sd(GRANICA_VRIJEDNOSTI));
+  return _mm_cvtsd_f64(_mm_max_sd(gore, _mm_set_sd(-GRANICA_VRIJEDNOSTI)));
+#else
   if (std::isnan(v)) v = GRANICA_VRIJEDNOSTI;
   if (v < -GRANICA_VRIJEDNOSTI) v = -GRANICA_VRIJEDNOSTI;
   if (v > GRANICA_VRIJEDNOSTI) v = GRANICA_VRIJEDNOSTI;
   return v;
+#endif
 }
 
 // What sample point `t` costs a candidate whose value there is `v` and whose
 // evaluation ended with error code `greska`: nothing at a point the sample
 // itself lacks, the cap after an error, otherwise the squared difference,
-// capped (a difference of exactly the cap is kept).
+// capped (a difference of exactly the cap is kept, and so is a NaN).
 inline double KaznaTocke(const Tocka& t, double v, int greska) {
   if (t.greska != 0) return 0.0;
   if (greska != 0) return MAKS_KAZNA_TOCKE;
-  double d = t.y - OgranicenaVrijednost(v);
-  double e = d * d;
-  if (e > MAKS_KAZNA_TOCKE) e = MAKS_KAZNA_TOCKE;
-  return e;
+  const double d = t.y - OgranicenaVrijednost(v);
+#ifdef __SSE2__
+  // minsd(1e4, e) is 1e4 < e ? 1e4 : e.
+  return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(MAKS_KAZNA_TOCKE), _mm_set_sd(d * d)));
+#else
+  const double e = d * d;
+  return e > MAKS_KAZNA_TOCKE ? MAKS_KAZNA_TOCKE : e;
+#endif
 }
 
 // The fitness: KaznaTocke summed over the sample in order, from the values
@@ -47,23 +58,9 @@ template <typename Greska>
 double ZbrojKazni(const std::vector<Tocka>& uzorak, const double* vrijednosti,
                   const Greska* greske) {
   double suma = 0.0;
-  const Tocka* t = uzorak.data();
   for (std::size_t i = 0; i < uzorak.size(); ++i) {
-    if (t[i].greska != 0) continue;
-    if (greske[i] != 0) {
-      suma += MAKS_KAZNA_TOCKE;
-      continue;
-    }
-#ifdef __SSE2__
-    // KaznaTocke's bounds as minsd and maxsd: minsd(v, 1e9) takes a NaN to
-    // 1e9 as well, and minsd(1e4, e) keeps a NaN e, as the comparisons do.
-    __m128d v = _mm_min_sd(_mm_set_sd(vrijednosti[i]), _mm_set_sd(GRANICA_VRIJEDNOSTI));
-    v = _mm_max_sd(v, _mm_set_sd(-GRANICA_VRIJEDNOSTI));
-    const __m128d d = _mm_sub_sd(_mm_set_sd(t[i].y), v);
-    suma += _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(MAKS_KAZNA_TOCKE), _mm_mul_sd(d, d)));
-#else
-    suma += KaznaTocke(t[i], vrijednosti[i], greske[i]);
-#endif
+    if (uzorak[i].greska != 0) continue;
+    suma += KaznaTocke(uzorak[i], vrijednosti[i], greske[i]);
   }
   return suma;
 }

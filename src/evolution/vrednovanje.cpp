@@ -19,9 +19,18 @@ namespace {
 // Kinds remembered at once; a search has at most 1000 terminals and nine operators.
 constexpr std::size_t BROJ_OPISA = 4096;
 
+// Whether x and y are the same bits: the same operand, whose result a pure
+// function gives again (-0 and 0 differ, a NaN is itself).
+bool istiBitovi(double x, double y) {
+  return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+}
+
 // One loop over the points per operation: the dispatch on the kind happens
-// once per node, never inside the loop.
-template <double (*F)(double, double)>
+// once per node, never inside the loop. A costly F (a call into libm) is
+// `Skupa`: a point whose operands are those of the point before takes that
+// point's result instead of calling again; a constant subtree gives such
+// runs over the whole sample.
+template <double (*F)(double, double), bool Skupa = false>
 void binarna(Vrijednosti& w, Vrijednosti* const* d, std::size_t n) {
   double* __restrict v = w.v();
   unsigned char* __restrict g = w.greske();
@@ -29,35 +38,19 @@ void binarna(Vrijednosti& w, Vrijednosti* const* d, std::size_t n) {
   const double* __restrict b = d[1]->v();
   const unsigned char* __restrict ga = d[0]->greske();
   const unsigned char* __restrict gb = d[1]->greske();
-  for (std::size_t i = 0; i < n; ++i) {
-    v[i] = F(a[i], b[i]);
-    g[i] = ga[i] | gb[i];
+  if constexpr (Skupa) {
+    if (n == 0) return;
+    v[0] = F(a[0], b[0]);
+    for (std::size_t i = 1; i < n; ++i)
+      v[i] = istiBitovi(a[i], a[i - 1]) && istiBitovi(b[i], b[i - 1]) ? v[i - 1] : F(a[i], b[i]);
+    // The marks in a loop of their own, which runs many points at a time.
+    for (std::size_t i = 0; i < n; ++i) g[i] = ga[i] | gb[i];
+  } else {
+    for (std::size_t i = 0; i < n; ++i) {
+      v[i] = F(a[i], b[i]);
+      g[i] = ga[i] | gb[i];
+    }
   }
-}
-
-// Whether x and y are the same bits: the same operand, whose result a pure
-// function gives again (-0 and 0 differ, a NaN is itself).
-bool istiBitovi(double x, double y) {
-  return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
-}
-
-// For a costly function (a call into libm): a point whose operands are those
-// of the point before takes that point's result instead of calling again. A
-// constant subtree gives such runs over the whole sample.
-template <double (*F)(double, double)>
-void binarnaSkupa(Vrijednosti& w, Vrijednosti* const* d, std::size_t n) {
-  double* __restrict v = w.v();
-  unsigned char* __restrict g = w.greske();
-  const double* __restrict a = d[0]->v();
-  const double* __restrict b = d[1]->v();
-  const unsigned char* __restrict ga = d[0]->greske();
-  const unsigned char* __restrict gb = d[1]->greske();
-  if (n == 0) return;
-  v[0] = F(a[0], b[0]);
-  for (std::size_t i = 1; i < n; ++i)
-    v[i] = istiBitovi(a[i], a[i - 1]) && istiBitovi(b[i], b[i - 1]) ? v[i - 1] : F(a[i], b[i]);
-  // The marks in a loop of their own, which runs many points at a time.
-  for (std::size_t i = 0; i < n; ++i) g[i] = ga[i] | gb[i];
 }
 
 // racun::kolicnik at every point, two points at a time where the processor
@@ -92,7 +85,7 @@ void kolicnik(Vrijednosti& w, Vrijednosti* const* d, std::size_t n) {
   }
 }
 
-// Every unary operation calls into libm, and so reuses as binarnaSkupa does.
+// Every unary operation calls into libm, and so reuses as a costly binary one does.
 template <double (*F)(double)>
 void unarna(Vrijednosti& w, Vrijednosti* const* d, std::size_t n) {
   double* __restrict v = w.v();
@@ -134,7 +127,7 @@ VrednovanjeStabla::Racun racunOperacije(Operacija op) {
     case Operacija::Kolicnik:
       return kolicnik;
     case Operacija::Potencija:
-      return binarnaSkupa<racun::potencija>;
+      return binarna<racun::potencija, true>;
     case Operacija::Sin:
       return unarna<racun::sinus>;
     case Operacija::Cos:

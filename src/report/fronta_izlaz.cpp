@@ -232,6 +232,6 @@ void IzlazFronte(const Fronta& fronta) {
   if (!redovi.empty()) IspisiRedakIspod("Fronta (najmanja Kazna za broj cvorova):");
   for (const RedakFronte& r : redovi)
     IspisiRedakIspod(formatiraj("Cvorova: %4zu  Kazna: %-12.6g  ", r.cvorova, r.kazna) + r.formula +
-               r.ocjena + (r.preporucena ? "  <- preporucena" : ""));
+                     r.ocjena + (r.preporucena ? "  <- preporucena" : ""));
   zapisiFrontu(redovi);
 }
