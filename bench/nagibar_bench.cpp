@@ -209,6 +209,7 @@ void obnovi() {
     delete priprema.radna->jedinke[i];
     priprema.radna->jedinke[i] = new Jedinka(priprema.zrela->jedinke[i], true);
   }
+  priprema.radna->izmijenjena();
   posijaj(SJEME_KORAKA);
 }
 

@@ -30,8 +30,8 @@ Jedinka* Korak(Populacija& populacija) {
   for (std::size_t i = 1; i < odabrani.size(); ++i)
     for (std::size_t j = i; j > 0 && cmpJedPtrPtr()(odabrani[j], odabrani[j - 1]); --j)
       std::swap(odabrani[j], odabrani[j - 1]);
-  delete *odabrani[2];
-  *odabrani[2] = nullptr;
+  const std::size_t mjesto = static_cast<std::size_t>(odabrani[2] - populacija.jedinke.data());
+  populacija.izbaci(mjesto);
   Jedinka* dijete = (rnd() % 2 != 0) ? KrizajStabla(*odabrani[0], *odabrani[1])
                                      : KrizajStabla(*odabrani[1], *odabrani[0]);
   *odabrani[2] = dijete;
@@ -39,7 +39,7 @@ Jedinka* Korak(Populacija& populacija) {
   // mutated would otherwise be scored twice. No draw depends on a score.
   dijete->MutirajStablo();
   dijete->nadiDobrotu();
-  return populacija.best();
+  return populacija.bestNakonZamjene(mjesto);
 }
 
 void Evolucija(Jedinka*& najbolja) {

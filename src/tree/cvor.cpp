@@ -242,6 +242,15 @@ std::uint32_t BrojDoVisineIzracunaj(Cvor* n, int granica) {
   return n->doVisine[granica];
 }
 
+bool IstaStabla(const Cvor* a, const Cvor* b) {
+  if (a == b) return true;
+  if (a->vrsta != b->vrsta || a->djeca.size() != b->djeca.size()) return false;
+  if (a->velicina != 0 && b->velicina != 0 && a->velicina != b->velicina) return false;
+  for (std::size_t i = 0; i < a->djeca.size(); ++i)
+    if (!IstaStabla(a->djeca[i], b->djeca[i])) return false;
+  return true;
+}
+
 void OblikStabla(Cvor* n) {
   if (n->velicina != 0) return;
   int visina = 0;

@@ -161,6 +161,10 @@ Cvor* VlastitiPut(Cvor*& korijen, const Put& put);
 // in place calls it (VlastitiPut marks the way it makes the tree's own).
 bool OznaciPromjenu(Cvor* korijen, const Cvor* cvor);
 
+// Whether the trees rooted at a and b are the same formula: the same kinds
+// (by address) in the same shape. Subtrees they share are not walked.
+bool IstaStabla(const Cvor* a, const Cvor* b);
+
 // Fills the height and node count of every node of the subtree rooted at n
 // that does not know them yet.
 void OblikStabla(Cvor* n);

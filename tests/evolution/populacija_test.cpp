@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -144,6 +148,99 @@ TEST_F(Populacije, BestLeavesEqualMembersWhereStdSortDoes) {
     EXPECT_EQ(p.best(), ocekivano[0]) << s.opis;
     EXPECT_EQ(p.jedinke, ocekivano) << s.opis;
   }
+}
+
+// Step after step, the ranking after a replacement leaves in every slot the
+// formula and the dobrota that best() leaves there: while every run of equal
+// dobrota holds one formula, while some hold several, and across the changes
+// between the two. Once counted, members of one formula share one tree.
+TEST_F(Populacije, RankingAfterAReplacementLeavesEverySlotAsBestDoes) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::function<Cvor*()> formule[] = {
+      [&] { return x(); },
+      [&] { return op("sin", {x()}); },
+      [&] { return op("+", {x(), x()}); },
+      [&] { return op("*", {x(), x()}); },
+      [&] { return op("sin", {op("sin", {x()})}); },
+      [&] { return op("+", {x(), op("sin", {x()})}); },
+      [&] { return op("*", {op("sin", {x()}), x()}); },
+      [&] { return op("sin", {op("+", {x(), x()})}); },
+  };
+  struct Slucaj {
+    const char* opis;
+    double dobrote[8];  // by formula
+    bool dijele;        // whether members of one formula end sharing a tree
+  } slucajevi[] = {
+      {"each formula a dobrota of its own", {7, 3, 5, 1, 2, 6, 4, 0}, true},
+      {"two formulas to each dobrota", {1, 1, 2, 2, 3, 3, 4, 4}, true},
+      {"the last two formulas tie", {1, 2, 3, 4, 5, 6, 7, 7}, true},
+      {"a NaN and zeros of both signs", {-0.0, 0.0, 1, nan, 2, 3, 4, 5}, false},
+  };
+  for (const Slucaj& s : slucajevi) {
+    SCOPED_TRACE(s.opis);
+    std::minstd_rand izbor(7);
+    auto clan = [&](int f) { return new Jedinka(formule[f](), s.dobrote[f]); };
+    Populacija pracena, usporedna;
+    pracena.provjeravaj = true;
+    for (std::size_t i = 0; i < pracena.jedinke.size(); ++i) {
+      delete pracena.jedinke[i];
+      delete usporedna.jedinke[i];
+      pracena.jedinke[i] = clan(static_cast<int>(i % 8));
+      usporedna.jedinke[i] = clan(static_cast<int>(i % 8));
+    }
+    pracena.best();
+    usporedna.best();
+    for (int korak = 0; korak < 1500; ++korak) {
+      const std::size_t mjesto = izbor() % 70;
+      // Every other stretch of steps brings in none of the last two formulas,
+      // so that their runs empty and fill again.
+      const int f = static_cast<int>(izbor() % ((korak / 100) % 2 == 0 ? 6 : 8));
+      pracena.izbaci(mjesto);
+      pracena.jedinke[mjesto] = clan(f);
+      pracena.bestNakonZamjene(mjesto);
+      delete usporedna.jedinke[mjesto];
+      usporedna.jedinke[mjesto] = clan(f);
+      usporedna.best();
+      for (std::size_t i = 0; i < 70; ++i) {
+        const Jedinka* a = pracena.jedinke[i];
+        const Jedinka* b = usporedna.jedinke[i];
+        ASSERT_EQ(a->ToStr(), b->ToStr()) << "step " << korak << ", slot " << i;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(a->dobrota), std::bit_cast<std::uint64_t>(b->dobrota))
+            << "step " << korak << ", slot " << i;
+      }
+    }
+    if (s.dijele) {
+      std::set<std::string> formula;
+      std::set<const Cvor*> stabla;
+      for (const Jedinka* j : pracena.jedinke) {
+        formula.insert(j->ToStr());
+        stabla.insert(j->korijen);
+      }
+      EXPECT_EQ(stabla.size(), formula.size());
+    }
+  }
+}
+
+// A ranking that finds the members changed since the last one without being
+// told stops the program where the check is on; told, the population ranks
+// afresh, exactly as std::sort does.
+TEST_F(Populacije, AChangeBetweenStepsIsCaughtOrToldOf) {
+  Populacija p;
+  p.provjeravaj = true;
+  p.best();
+  p.izbaci(5);
+  p.jedinke[5] = new Jedinka(new Cvor(p.jedinke[0]->korijen), p.jedinke[0]->dobrota);
+  p.bestNakonZamjene(5);
+  // Not a step's change: a member's dobrota set from outside.
+  p.jedinke[69]->dobrota = -1;
+  p.izbaci(3);
+  p.jedinke[3] = new Jedinka(new Cvor(p.jedinke[1]->korijen), p.jedinke[1]->dobrota);
+  EXPECT_DEATH(p.bestNakonZamjene(3), "changed between steps without izmijenjena");
+  p.izmijenjena();
+  std::vector<Jedinka*> ocekivano = p.jedinke;
+  std::sort(ocekivano.begin(), ocekivano.end(), cmpJedPtr());
+  EXPECT_EQ(p.bestNakonZamjene(3)->dobrota, -1);
+  EXPECT_EQ(p.jedinke, ocekivano);
 }
 
 TEST_F(Populacije, NotANumberRanksAfterEveryNumber) {

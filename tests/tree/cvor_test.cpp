@@ -191,6 +191,45 @@ TEST_F(Stabla, KeptShapesStayExactThroughCopiesGraftsAndToldChanges) {
   }
 }
 
+// Two trees are one formula when their kinds and shape agree, whatever nodes
+// they share and whether their node counts are known yet.
+TEST_F(Stabla, IstaStablaComparesKindsAndShapeNotNodes) {
+  omoguci({"+", "*", "sin"});
+  auto sinus = [&](Cvor* c) { return cvor(vrsta("sin"), {c}); };
+  auto zbroj = [&](Cvor* a, Cvor* b) { return cvor(vrsta("+"), {a, b}); };
+  Cvor* zajednicko = sinus(zbroj(x(), x()));
+  struct Slucaj {
+    const char* opis;
+    Cvor* a;
+    Cvor* b;
+    bool isti;
+  };
+  Cvor* jedno = zbroj(x(), sinus(x()));
+  const Slucaj slucajevi[] = {
+      {"one node", jedno, Dijeli(jedno), true},
+      {"equal trees of their own nodes", zbroj(x(), sinus(x())), zbroj(x(), sinus(x())), true},
+      {"equal trees sharing a subtree", zbroj(Dijeli(zajednicko), x()),
+       zbroj(Dijeli(zajednicko), x()), true},
+      {"operands swapped", zbroj(x(), sinus(x())), zbroj(sinus(x()), x()), false},
+      {"another kind at the root", zbroj(x(), x()), cvor(vrsta("*"), {x(), x()}), false},
+      {"another kind at the bottom", sinus(sinus(zbroj(x(), x()))),
+       sinus(sinus(cvor(vrsta("*"), {x(), x()}))), false},
+      {"one level more", sinus(sinus(x())), sinus(sinus(sinus(x()))), false},
+      {"the first operands equal, the second not", zbroj(sinus(x()), sinus(x())),
+       zbroj(sinus(x()), sinus(zbroj(x(), x()))), false},
+  };
+  for (const Slucaj& s : slucajevi) {
+    EXPECT_EQ(IstaStabla(s.a, s.b), s.isti) << s.opis;
+    EXPECT_EQ(IstaStabla(s.b, s.a), s.isti) << s.opis << ", turned round";
+    OblikStabla(s.a);
+    OblikStabla(s.b);
+    EXPECT_EQ(IstaStabla(s.a, s.b), s.isti) << s.opis << ", with the counts known";
+    Pusti(s.a);
+    Pusti(s.b);
+  }
+  Pusti(zajednicko);
+}
+
 TEST_F(Stabla, GrowDrawsForEveryNodeDepthFirstLeftToRight) {
   omoguci({"+", "sin"});
   // grow(2): root v=LOW, op draw 0 -> "+"; left grow(1): v=LOW, op 1 -> "sin";
