@@ -19,14 +19,29 @@ inline constexpr double GRANICA_VRIJEDNOSTI = 1e9;
 // Largest cost of one point; an evaluation error costs as much.
 inline constexpr double MAKS_KAZNA_TOCKE = 1e4;
 
+#ifdef __SSE2__
+// OgranicenaVrijednost of two values at once, lane by lane. minpd(v, 1e9) is
+// v < 1e9 ? v : 1e9, which takes a NaN to 1e9 as well; maxpd then raises
+// what lies below -1e9.
+inline __m128d OgranicenePar(__m128d v) {
+  return _mm_max_pd(_mm_min_pd(v, _mm_set1_pd(GRANICA_VRIJEDNOSTI)),
+                    _mm_set1_pd(-GRANICA_VRIJEDNOSTI));
+}
+
+// KaznaTocke of two points whose sample and whose candidate have no error
+// there, from their ordinates y and the candidate's values v, lane by lane.
+// minpd(1e4, e) is 1e4 < e ? 1e4 : e, which keeps a NaN e.
+inline __m128d KaznePara(__m128d y, __m128d v) {
+  const __m128d d = _mm_sub_pd(y, OgranicenePar(v));
+  return _mm_min_pd(_mm_set1_pd(MAKS_KAZNA_TOCKE), _mm_mul_pd(d, d));
+}
+#endif
+
 // The value as the fitness compares it: not a number as the upper bound,
 // then clamped to both bounds, in that order.
 inline double OgranicenaVrijednost(double v) {
 #ifdef __SSE2__
-  // minsd(v, 1e9) is v < 1e9 ? v : 1e9, which takes a NaN to 1e9 as well;
-  // maxsd then raises what lies below -1e9. A search sums this at every point.
-  const __m128d gore = _mm_min_sd(_mm_set_sd(v), _mm_set_sd(GRANICA_VRIJEDNOSTI));
-  return _mm_cvtsd_f64(_mm_max_sd(gore, _mm_set_sd(-GRANICA_VRIJEDNOSTI)));
+  return _mm_cvtsd_f64(OgranicenePar(_mm_set_sd(v)));
 #else
   if (std::isnan(v)) v = GRANICA_VRIJEDNOSTI;
   if (v < -GRANICA_VRIJEDNOSTI) v = -GRANICA_VRIJEDNOSTI;
@@ -42,11 +57,10 @@ inline double OgranicenaVrijednost(double v) {
 inline double KaznaTocke(const Tocka& t, double v, int greska) {
   if (t.greska != 0) return 0.0;
   if (greska != 0) return MAKS_KAZNA_TOCKE;
-  const double d = t.y - OgranicenaVrijednost(v);
 #ifdef __SSE2__
-  // minsd(1e4, e) is 1e4 < e ? 1e4 : e.
-  return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(MAKS_KAZNA_TOCKE), _mm_set_sd(d * d)));
+  return _mm_cvtsd_f64(KaznePara(_mm_set_sd(t.y), _mm_set_sd(v)));
 #else
+  const double d = t.y - OgranicenaVrijednost(v);
   const double e = d * d;
   return e > MAKS_KAZNA_TOCKE ? MAKS_KAZNA_TOCKE : e;
 #endif
@@ -58,7 +72,25 @@ template <typename Greska>
 double ZbrojKazni(const std::vector<Tocka>& uzorak, const double* vrijednosti,
                   const Greska* greske) {
   double suma = 0.0;
-  for (std::size_t i = 0; i < uzorak.size(); ++i) {
+  const std::size_t n = uzorak.size();
+  std::size_t i = 0;
+#ifdef __SSE2__
+  // Two points at a time where neither has an error of either kind: the
+  // costs of the pair at once, then added in order. A search sums this for
+  // every candidate it scores.
+  for (; i + 2 <= n; i += 2) {
+    if ((uzorak[i].greska | uzorak[i + 1].greska) != 0 || greske[i] != 0 || greske[i + 1] != 0) {
+      for (std::size_t j = i; j < i + 2; ++j)
+        if (uzorak[j].greska == 0) suma += KaznaTocke(uzorak[j], vrijednosti[j], greske[j]);
+      continue;
+    }
+    const __m128d e = KaznePara(_mm_loadh_pd(_mm_load_sd(&uzorak[i].y), &uzorak[i + 1].y),
+                                _mm_loadu_pd(vrijednosti + i));
+    suma += _mm_cvtsd_f64(e);
+    suma += _mm_cvtsd_f64(_mm_unpackhi_pd(e, e));
+  }
+#endif
+  for (; i < n; ++i) {
     if (uzorak[i].greska != 0) continue;
     suma += KaznaTocke(uzorak[i], vrijednosti[i], greske[i]);
   }
