@@ -69,10 +69,10 @@ Populacija::~Populacija() {
   for (Jedinka* j : jedinke) delete j;
 }
 
-void Populacija::sortiraj() {
+void Populacija::sortiraj(bool bezNan) {
   // Without a NaN, plain < on the dobrote gives every comparison the outcome
   // cmpJedPtr gives it, so std::sort makes the same moves, ties included.
-  if (imaNan(jedinke))
+  if (!bezNan && imaNan(jedinke))
     std::sort(jedinke.begin(), jedinke.end(), cmpJedPtr());
   else
     std::sort(jedinke.begin(), jedinke.end(),
@@ -179,9 +179,9 @@ Jedinka* Populacija::bestNakonZamjene(std::size_t mjesto) {
   if (druga && !ista) ++razlike;
   if (razlike != 0) {
     // Different formulas tie: std::sort decides their order, from the slots
-    // as they were.
+    // as they were. None of them is a NaN, or they would not be counted.
     premjesti(cilj, mjesto);
-    sortiraj();
+    sortiraj(true);
   }
   if (provjeravaj) provjeriPracenje();
   return jedinke[0];

@@ -65,8 +65,9 @@ class Populacija {
 #endif
 
  private:
-  // std::sort with cmpJedPtr, as best() ranks.
-  void sortiraj();
+  // std::sort with cmpJedPtr, as best() ranks; `bezNan` when every member
+  // is known to have a number for its dobrota.
+  void sortiraj(bool bezNan = false);
   // Over the runs of equal dobrota of the ranked members, the trees beyond
   // the first that each run holds; with `spoji`, a tree found to be the same
   // formula as one before it in its run is replaced by that one first.
