@@ -29,7 +29,8 @@ class Populacija {
   Populacija(const Populacija&) = delete;
   Populacija& operator=(const Populacija&) = delete;
 
-  // Sorts the members best first and returns the first.
+  // Sorts the members best first and returns the first. It takes the members
+  // as changed in any way, so bestNakonZamjene counts afresh after it.
   Jedinka* best();
 
   // A step's replacement of one member, in two calls: izbaci deletes the
