@@ -174,7 +174,7 @@ TEST_F(Populacije, RankingAfterAReplacementLeavesEverySlotAsBestDoes) {
       {"each formula a dobrota of its own", {7, 3, 5, 1, 2, 6, 4, 0}, true},
       {"two formulas to each dobrota", {1, 1, 2, 2, 3, 3, 4, 4}, true},
       {"the last two formulas tie", {1, 2, 3, 4, 5, 6, 7, 7}, true},
-      {"a NaN and zeros of both signs", {-0.0, 0.0, 1, nan, 2, 3, 4, 5}, false},
+      {"a NaN and zeros of both signs", {0.0, 1, 2, 3, 4, 5, -0.0, nan}, false},
   };
   for (const Slucaj& s : slucajevi) {
     SCOPED_TRACE(s.opis);
@@ -190,11 +190,12 @@ TEST_F(Populacije, RankingAfterAReplacementLeavesEverySlotAsBestDoes) {
     }
     pracena.best();
     usporedna.best();
-    for (int korak = 0; korak < 1500; ++korak) {
+    for (int korak = 0; korak < 2400; ++korak) {
       const std::size_t mjesto = izbor() % 70;
       // Every other stretch of steps brings in none of the last two formulas,
-      // so that their runs empty and fill again.
-      const int f = static_cast<int>(izbor() % ((korak / 100) % 2 == 0 ? 6 : 8));
+      // so that their runs empty and fill again (and a population rid of a
+      // NaN and of -0 is counted again).
+      const int f = static_cast<int>(izbor() % ((korak / 400) % 2 == 0 ? 6 : 8));
       pracena.izbaci(mjesto);
       pracena.jedinke[mjesto] = clan(f);
       pracena.bestNakonZamjene(mjesto);
