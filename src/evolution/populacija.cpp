@@ -89,11 +89,13 @@ Jedinka* Populacija::best() {
 int Populacija::prebrojiRazlike(bool spoji) {
   int broj = 0;
   const std::size_t n = jedinke.size();
+  // A run's different trees, each the first member that has it.
+  std::vector<Jedinka*> razliciti;
+  razliciti.reserve(n);
   for (std::size_t i = 0; i < n;) {
     std::size_t kraj = i + 1;
     while (kraj < n && jedinke[kraj]->dobrota == jedinke[i]->dobrota) ++kraj;
-    // The run's different trees, each the first member that has it.
-    std::vector<Jedinka*> razliciti;
+    razliciti.clear();
     for (std::size_t k = i; k < kraj; ++k) {
       Jedinka* j = jedinke[k];
       bool nadjen = false;
@@ -137,9 +139,11 @@ Jedinka* Populacija::bestNakonZamjene(std::size_t mjesto) {
   Jedinka* novi = jedinke[mjesto];
   const double d = novi->dobrota;
   if (!pracena || !pracenaDobrota(d)) {
-    sortiraj();
+    // Whether the members can be counted does not depend on their order; if
+    // they can, none is a NaN and the sort need not look for one.
     pracena = std::all_of(jedinke.begin(), jedinke.end(),
                           [](const Jedinka* j) { return pracenaDobrota(j->dobrota); });
+    sortiraj(pracena);
     if (pracena) razlike = prebrojiRazlike(true);
     return jedinke[0];
   }
