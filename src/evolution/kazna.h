@@ -96,3 +96,31 @@ double ZbrojKazni(const std::vector<Tocka>& uzorak, const double* vrijednosti,
   }
   return suma;
 }
+
+// A candidate's mean over the step of a sample point, by three-point
+// Gauss-Legendre from its values at m - r, m and m + r: what the point's
+// difference quotient measures exactly of the true derivative.
+inline double SrednjaVrijednost(double lijevo, double sredina, double desno) {
+  return ((5.0 * lijevo + 8.0 * sredina) + 5.0 * desno) / 18.0;
+}
+
+// The score by interval means: KaznaTocke summed over the sample in order,
+// each point comparing its quotient with the candidate's mean over the
+// point's step instead of its value at the midpoint. `vrijednosti` and
+// `greske` hold 3n entries in uzorakSrednjih's blocks (left nodes, midpoints,
+// right nodes); an error at any of a point's three nodes costs the cap.
+template <typename Greska>
+double ZbrojKazniSrednjih(const std::vector<Tocka>& uzorak, const double* vrijednosti,
+                          const Greska* greske) {
+  double suma = 0.0;
+  const std::size_t n = uzorak.size();
+  const double* l = vrijednosti;
+  const double* s = vrijednosti + n;
+  const double* d = vrijednosti + 2 * n;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (uzorak[i].greska != 0) continue;
+    const int greska = (greske[i] != 0 || greske[n + i] != 0 || greske[2 * n + i] != 0) ? 1 : 0;
+    suma += KaznaTocke(uzorak[i], greska ? 0.0 : SrednjaVrijednost(l[i], s[i], d[i]), greska);
+  }
+  return suma;
+}

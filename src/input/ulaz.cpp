@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -361,6 +362,41 @@ void Ulaz() {
   std::exit(1);
 }
 
+namespace {
+
+// The Gauss-Legendre nodes of a step lie this many half-steps from its midpoint.
+const double CVOR_GAUSSA = std::sqrt(0.6);
+// How many times the rounding of a quotient the threshold of the score by
+// interval means allows at each point: the candidate's own rounding and a
+// step's quadrature error come on top, and both are far below the error of
+// any formula that only approximates the derivative.
+constexpr double PRAG_ZAOKRUZIVANJA = 1e3;
+
+// uzorakSrednjih and PragSrednjih from the samples of f that uzorak was
+// formed from. A quotient (f(b) - f(a)) / h carries about eps * (|f(a)| +
+// |f(b)|) / h of f's rounding and eps * |q| of its own.
+void uzorakZaSrednje(const std::vector<Tocka>& funkcija) {
+  const std::size_t n = uzorak.size();
+  uzorakSrednjih.assign(3 * n, Tocka(0, 0, 0));
+  PragSrednjih = 0;
+  const double eps = std::numeric_limits<double>::epsilon();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Tocka& a = funkcija[i];
+    const Tocka& b = funkcija[i + 1];
+    const double h = b.x - a.x;
+    const double r = h * CVOR_GAUSSA / 2;
+    const Tocka& t = uzorak[i];
+    uzorakSrednjih[i] = Tocka(t.x - r, t.y, t.greska);
+    uzorakSrednjih[n + i] = t;
+    uzorakSrednjih[2 * n + i] = Tocka(t.x + r, t.y, t.greska);
+    const double e =
+        PRAG_ZAOKRUZIVANJA * eps * (std::fabs(t.y) + (std::fabs(a.y) + std::fabs(b.y)) / h);
+    PragSrednjih += e * e;
+  }
+}
+
+}  // namespace
+
 int parsiraj(std::string tekst, double* xGreske, int* pozicijaGreske) {
   Evaluator evaluator;
   const int pogreska = evaluator.Parse(tekst);
@@ -398,5 +434,6 @@ int parsiraj(std::string tekst, double* xGreske, int* pozicijaGreske) {
   Amplituda = najveci - najmanji;
   // Written so that a NaN is raised too: inf - inf, when every quotient overflows alike.
   if (!(Amplituda >= MIN_AMPLITUDA)) Amplituda = MIN_AMPLITUDA;
+  uzorakZaSrednje(funkcija);
   return PARSIRAJ_USPJEH;
 }

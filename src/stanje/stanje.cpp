@@ -4,6 +4,8 @@
 
 std::vector<Tocka> uzorak;
 std::vector<Jedinka*> MeduRezultati;
+std::vector<Tocka> uzorakSrednjih;
+double PragSrednjih = 0;
 double Amplituda = 0;
 double GornjaGranica = 0;
 std::string TekstFunkcije;

@@ -11,6 +11,16 @@ class Jedinka;
 extern std::vector<Tocka> uzorak;
 // The abscissae of uzorak, in order.
 std::vector<double> ApsciseUzorka();
+// Where the score by interval means evaluates a candidate: for n points of
+// uzorak, 3n points in three blocks, m - r, m and m + r for each point's
+// midpoint m, r being sqrt(3/5)/2 of its step (three-point Gauss-Legendre
+// over the step). The middle block is uzorak's abscissae; y and greska are
+// uzorak's in every block.
+extern std::vector<Tocka> uzorakSrednjih;
+// The score by interval means that the rounding of f's samples alone can
+// give: the sum of the squares of each quotient's rounding error, taken
+// generously. A candidate at or below it is the derivative, to rounding.
+extern double PragSrednjih;
 // Every improvement of the overall best, oldest first; owned until the program ends.
 extern std::vector<Jedinka*> MeduRezultati;
 // Range of the quotients in uzorak, never below 1e-6 once set.

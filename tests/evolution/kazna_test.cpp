@@ -35,6 +35,22 @@ double poDefiniciji(const std::vector<Tocka>& uzorak, const std::vector<double>&
   return suma;
 }
 
+// The score by interval means as it is defined: each point's quotient
+// against (5 l + 8 m + 5 r) / 18 of the candidate's values at its three
+// nodes, with the described cost per point; an error at any node costs 1e4.
+template <typename Greska>
+double srednjePoDefiniciji(const std::vector<Tocka>& uzorak, const std::vector<double>& v,
+                           const std::vector<Greska>& greske) {
+  const std::size_t n = uzorak.size();
+  std::vector<double> srednje(n);
+  std::vector<Greska> oznake(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    oznake[i] = (greske[i] != 0 || greske[n + i] != 0 || greske[2 * n + i] != 0) ? 1 : 0;
+    srednje[i] = (5 * v[i] + 8 * v[n + i] + 5 * v[2 * n + i]) / 18;
+  }
+  return poDefiniciji(uzorak, srednje, oznake);
+}
+
 std::uint64_t bitovi(double d) { return std::bit_cast<std::uint64_t>(d); }
 
 // Every kind of value, ordinate and error mark, at even and odd points and in
@@ -100,6 +116,25 @@ TEST(Kazna, TheSumIsTheDefinitionsBitForBit) {
             << vrsta.opis << ", " << n << " points, " << g.opis << ": " << ocekivano;
         EXPECT_EQ(bitovi(ZbrojKazni(uzorak, v.data(), kodovi.data())), bitovi(ocekivano))
             << vrsta.opis << ", " << n << " points, " << g.opis << ", error codes";
+
+        // The same values as the three nodes of each point, in the three
+        // blocks, each block shifted so that a point meets other kinds of
+        // values and errors at its other nodes.
+        std::vector<double> v3;
+        std::vector<unsigned char> oznake3;
+        std::vector<int> kodovi3;
+        for (std::size_t blok = 0; blok < 3; ++blok)
+          for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t j = (i + blok * 5) % n;
+            v3.push_back(v[j]);
+            oznake3.push_back(blok == 1 ? oznake[i] : oznake[j]);
+            kodovi3.push_back(blok == 1 ? kodovi[i] : kodovi[j]);
+          }
+        const double srednje = srednjePoDefiniciji(uzorak, v3, oznake3);
+        EXPECT_EQ(bitovi(ZbrojKazniSrednjih(uzorak, v3.data(), oznake3.data())), bitovi(srednje))
+            << vrsta.opis << ", " << n << " points, " << g.opis << ", by means: " << srednje;
+        EXPECT_EQ(bitovi(ZbrojKazniSrednjih(uzorak, v3.data(), kodovi3.data())), bitovi(srednje))
+            << vrsta.opis << ", " << n << " points, " << g.opis << ", by means, error codes";
       }
     }
   }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "evaluator/evaluator.h"
+#include "evolution/kazna.h"
 #include "podrska/podrska.h"
 #include "stanje/stanje.h"
 #include "tree/vrsta_cvora.h"
@@ -52,6 +54,52 @@ TEST_F(Parsiraj, SquareOnUnitIntervalGivesHundredQuotientsAtTheMidpoints) {
   EXPECT_NEAR(uzorak.front().y, 0.01, 1e-12);
   EXPECT_NEAR(uzorak.back().y, 1.99, 1e-12);
   EXPECT_NEAR(Amplituda, 1.98, 1e-12);
+}
+
+// The candidate's score by interval means, evaluated by the evaluator at
+// the nodes of every step.
+double srednjeTeksta(const char* g) {
+  Evaluator e;
+  EXPECT_EQ(e.Parse(g), -1) << g;
+  std::vector<double> xs, v(uzorakSrednjih.size());
+  std::vector<int> greske(uzorakSrednjih.size());
+  for (const Tocka& t : uzorakSrednjih) xs.push_back(t.x);
+  e.EvalSve(xs.data(), xs.size(), v.data(), greske.data());
+  return ZbrojKazniSrednjih(uzorak, v.data(), greske.data());
+}
+
+// Each step's nodes lie symmetrically about its midpoint, sqrt(3/5)/2 of the
+// step away, the midpoints being uzorak's own; and by its mean over each step
+// the true derivative meets every quotient to rounding, below the threshold,
+// where a formula off by 1e-7 does not.
+TEST_F(Parsiraj, TheTrueDerivativeMeetsTheQuotientsByIntervalMeans) {
+  const struct {
+    double donja, gornja;
+    const char *f, *derivacija, *blizu;
+  } slucajevi[] = {
+      {-1, 1, "x^3+x^2+x", "3*x^2+2*x+1", "3*x^2+2*x+1+1e-7*x"},
+      {0, 2, "exp(x)*sin(x)", "exp(x)*(sin(x)+cos(x))", "exp(x)*(sin(x)+cos(x))+1e-7"},
+      {0, 3, "x/(1+x^2)", "(1-x^2)/(1+x^2)^2", "(1-x^2)/(1+x^2)^2*(1+1e-7)"},
+      {0.5, 3, "x*log(x)", "1+log(x)", "0.9999999+log(x)"},
+      {-2, 5, "0*x+7", "0", "1e-7"},
+  };
+  for (const auto& s : slucajevi) {
+    ASSERT_EQ(uzmi(s.donja, s.gornja, s.f), PARSIRAJ_USPJEH) << s.f;
+    const std::size_t n = uzorak.size();
+    ASSERT_EQ(uzorakSrednjih.size(), 3 * n);
+    const std::vector<double> xs = apscise(s.donja, s.gornja);
+    for (std::size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(uzorakSrednjih[n + i].x, uzorak[i].x);
+      const double r = (xs[i + 1] - xs[i]) * std::sqrt(0.6) / 2;
+      EXPECT_EQ(uzorakSrednjih[i].x, uzorak[i].x - r) << i;
+      EXPECT_EQ(uzorakSrednjih[2 * n + i].x, uzorak[i].x + r) << i;
+      for (std::size_t blok = 0; blok < 3; ++blok) EXPECT_EQ(uzorakSrednjih[blok * n + i].y, uzorak[i].y);
+    }
+    EXPECT_GE(PragSrednjih, 0.0);
+    EXPECT_LT(PragSrednjih, 1e-12) << s.f;
+    EXPECT_LE(srednjeTeksta(s.derivacija), PragSrednjih) << s.f;
+    EXPECT_GT(srednjeTeksta(s.blizu), PragSrednjih) << s.f;
+  }
 }
 
 TEST_F(Parsiraj, ConstantFunctionGetsTheAmplitudeFloor) {
