@@ -367,10 +367,12 @@ namespace {
 // The Gauss-Legendre nodes of a step lie this many half-steps from its midpoint.
 const double CVOR_GAUSSA = std::sqrt(0.6);
 // How many times the rounding of a quotient the threshold of the score by
-// interval means allows at each point: the candidate's own rounding and a
-// step's quadrature error come on top, and both are far below the error of
-// any formula that only approximates the derivative.
-constexpr double PRAG_ZAOKRUZIVANJA = 1e3;
+// interval means allows at each point. The candidate's own rounding and the
+// quadrature error of a step come on top of f's rounding: the latter brings
+// the exact derivative of x / (1 + x^2) on [0, 3] to within 200 times of a
+// threshold of a tenth of this. A formula that is off by 1e-7 anywhere
+// scores far above it.
+constexpr double PRAG_ZAOKRUZIVANJA = 1e4;
 
 // uzorakSrednjih and PragSrednjih from the samples of f that uzorak was
 // formed from. A quotient (f(b) - f(a)) / h carries about eps * (|f(a)| +
