@@ -232,12 +232,13 @@ rm ZaGnuplot.pdf
 echo "nagibar --version, nagibar -j 1 stopped by SIGINT and nagibar-plot work from the PATH"
 EOF
   # check-cmake-install.sh VERSION, after the README's install command: the
-  # three files in /usr/local, the program, then the files cmake --install
+  # four files in /usr/local, the program, then the files cmake --install
   # listed are removed and must be all it installed.
   cat >"$1/root/check-cmake-install.sh" <<'EOF'
 set -euo pipefail
 fail() { echo "FAILED: $*"; exit 1; }
-for f in /usr/local/bin/nagibar /usr/local/bin/nagibar-plot /usr/local/share/man/man1/nagibar.1; do
+for f in /usr/local/bin/nagibar /usr/local/bin/nagibar-plot /usr/local/share/man/man1/nagibar.1.gz \
+  /usr/local/share/man/man1/nagibar-plot.1.gz; do
   [ -f "$f" ] || fail "$f is not installed"
 done
 bash /root/check-installed.sh "$1"
@@ -246,8 +247,9 @@ left=$(find /usr -name '*nagibar*')
 [ -z "$left" ] || fail "left in /usr after removing what cmake --install listed: $left"
 EOF
   # check-package.sh VERSION: the package, built by the README's command (in
-  # /root/package-command), installed with apt-get, checked, then purged,
-  # leaving nothing of it in /usr.
+  # /root/package-command), without an error or warning from lintian,
+  # installed with apt-get, checked, then purged, leaving nothing of it in
+  # /usr.
   cat >"$1/root/check-package.sh" <<'EOF'
 set -euo pipefail
 fail() { echo "FAILED: $*"; exit 1; }
@@ -261,6 +263,15 @@ depends=$(dpkg-deb -f "${debs[0]}" Depends)
 [ -n "$depends" ] || fail "the package has no Depends (is dpkg-shlibdeps there?)"
 echo "Depends: $depends"
 echo "Recommends: $(dpkg-deb -f "${debs[0]}" Recommends)"
+# lintian is no part of what building the package takes, so the README's
+# command does not install it. Under root it says that running as root is not
+# recommended, which is no tag: only its tags count.
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends lintian >/dev/null
+s=0
+lintian --fail-on error,warning "${debs[0]}" >/root/lintian.out 2>&1 || s=$?
+tags=$(grep -E '^[EW]: ' /root/lintian.out || true)
+[ $s -eq 0 ] && [ -z "$tags" ] || fail "lintian (status $s) finds in ${debs[0]}: $(cat /root/lintian.out)"
+echo "lintian: no error or warning in ${debs[0]}"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./nagibar_*.deb >/dev/null
 mapfile -t files < <(dpkg-query -L nagibar)
 bash /root/check-installed.sh "$1"

@@ -18,9 +18,10 @@ if [ "${1:-}" != program ]; then
 fi
 if [ "${1:-}" != program ] && [ "${1:-}" != package ]; then
   # Unit tests, end-to-end tests (tmux for the terminal, pdfinfo for the
-  # plots), the installed manual page (groff and man), benchmarks, memcheck,
-  # and clang with its libFuzzer runtime.
-  paketi+=(libgtest-dev libgmock-dev libbenchmark-dev tmux poppler-utils groff-base man-db valgrind clang libclang-rt-14-dev)
+  # plots), the installed manual pages (groff and man), the package's check
+  # (lintian), benchmarks, memcheck, and clang with its libFuzzer runtime.
+  paketi+=(libgtest-dev libgmock-dev libbenchmark-dev tmux poppler-utils groff-base man-db lintian valgrind clang
+    libclang-rt-14-dev)
 fi
 
 nedostaju=()
