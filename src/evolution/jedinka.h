@@ -43,6 +43,14 @@ class Jedinka {
   double dobrota = 0;
 };
 
+// The fitness of a tree against uzorak through the evaluator on its call
+// text: what nadiDobrotu gives for it, without the node-by-node evaluation.
+double DobrotaStabla(const Cvor* korijen);
+// The score by interval means of a tree (ZbrojKazniSrednjih), through the
+// evaluator at uzorakSrednjih: the reference way, for any tree. Not a number
+// when uzorakSrednjih is not the 3n points of uzorak.
+double DobrotaSrednjihStabla(const Cvor* korijen);
+
 // When set, shown every individual whose fitness nadiDobrotu computes (not
 // those the fitness memo answers); the benchmark collects with it exactly
 // what a search evaluates.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "input/ulaz.h"
 #include "podrska/podrska.h"
 #include "stanje/stanje.h"
 
@@ -107,6 +108,39 @@ TEST_F(Dobrota, RandomIndividualIsBuiltWithinTheDepthBoundAndScored) {
     Jedinka ponovo(new Cvor(j.korijen));
     EXPECT_EQ(j.dobrota, ponovo.dobrota);
   }
+}
+
+// The score by interval means of a tree: the true derivative at the rounding
+// level, a tree off by 1e-7 above it, and an error at any of a step's three
+// nodes costing the cap at that step.
+TEST_F(Dobrota, TheScoreByIntervalMeansPutsTheTrueDerivativeAtTheRoundingLevel) {
+  omoguci({"+", "*", "/", "^", "ln", "-"});
+  DonjaGranica = -1;
+  GornjaGranica = 1;
+  ASSERT_EQ(parsiraj("x^3+x^2+x"), PARSIRAJ_USPJEH);
+  auto derivacija = [&](const char* slobodni) {
+    return op("+", {op("+", {op("*", {k("3.000000"), op("^", {x(), k("2.000000")})}),
+                             op("*", {k("2.000000"), x()})}),
+                    k(slobodni)});
+  };
+  Cvor* tocna = derivacija("1.000000");
+  Cvor* blizu = derivacija("1.000000100000");
+  EXPECT_LE(DobrotaSrednjihStabla(tocna), PragSrednjih);
+  EXPECT_GT(DobrotaSrednjihStabla(blizu), PragSrednjih);
+  EXPECT_GT(DobrotaStabla(tocna), 1e-7) << "the midpoints' own error, by the described score";
+  EXPECT_EQ(DobrotaStabla(tocna), Jedinka(new Cvor(tocna)).dobrota);
+
+  Cvor* dijeljenje = op("/", {x(), op("-", {x(), x()})});
+  EXPECT_EQ(DobrotaSrednjihStabla(dijeljenje), 1e4 * uzorak.size());
+  // ln(x) fails at the steps left of 0, and at the first step right of it
+  // only where its left node lies at or below 0.
+  Cvor* logaritam = op("ln", {x()});
+  std::size_t neuspjelih = 0;
+  for (std::size_t i = 0; i < uzorak.size(); ++i) neuspjelih += uzorakSrednjih[i].x <= 0;
+  const double l = DobrotaSrednjihStabla(logaritam);
+  EXPECT_GE(l, 1e4 * static_cast<double>(neuspjelih));
+  EXPECT_LT(l, 1e4 * static_cast<double>(neuspjelih + 1));
+  for (Cvor* c : {tocna, blizu, dijeljenje, logaritam}) delete c;
 }
 
 }  // namespace
