@@ -36,6 +36,7 @@
 #include "platform/konzola.h"
 #include "report/dotjerivanje.h"
 #include "report/fronta_izlaz.h"
+#include "report/ispis.h"
 #include "stanje/stanje.h"
 #include "tablice.h"
 #include "tree/cvor.h"
@@ -257,6 +258,8 @@ int pretrazi(const char* put, unsigned sjeme) {
   }
   TihaKonzola konzola;
   postaviKonzolu(&konzola);
+  PrikazNaZaslonu zaslon;  // as Pokreni draws
+  postaviPrikaz(&zaslon);
   posijaj(sjeme);
   Jedinka* najbolja = new Jedinka();
   for (pokretanje = 0; pokretanje < BROJ_POKRETANJA; ++pokretanje) Evolucija(najbolja);
@@ -267,6 +270,7 @@ int pretrazi(const char* put, unsigned sjeme) {
   std::printf("%.17g %d %.17g %.3f %d %zu\n", najbolja->dobrota, d.has_value(),
               d ? d->kazna : najbolja->dobrota, t.count(), cvorova(najbolja->korijen),
               p.konstante.size());
+  postaviPrikaz(nullptr);
   postaviKonzolu(nullptr);
   return 0;
 }

@@ -50,6 +50,7 @@
 #include "platform/generator.h"
 #include "platform/konzola.h"
 #include "platform/sat.h"
+#include "report/ispis.h"
 #include "stanje/stanje.h"
 #include "tree/vrsta_cvora.h"
 
@@ -383,6 +384,9 @@ int pretrazi(const std::string& ime, double tikovaPoCitanju) {
   ucitaj(ime);
   TihaKonzola konzola;
   postaviKonzolu(&konzola);
+  // Drawn as Pokreni draws, so that the clock is read as often.
+  PrikazNaZaslonu zaslon;
+  postaviPrikaz(&zaslon);
   KoracniSat sat(tikovaPoCitanju);
   postaviSat(&sat);
   PosmatracDobrote = brojiEvaluaciju;
@@ -398,6 +402,7 @@ int pretrazi(const std::string& ime, double tikovaPoCitanju) {
               sat.citanja > 0 ? static_cast<double>(sat.stvarnoIspred) / sat.citanja : 0.0);
   delete najbolja;
   postaviSat(nullptr);
+  postaviPrikaz(nullptr);
   postaviKonzolu(nullptr);
   return 0;
 }

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
+#include "evolution/jedinka.h"
 #include "evolution/krizanje.h"
 #include "evolution/populacija.h"
+#include "evolution/prikaz.h"
 #include "evolution/vrednovanje.h"
 #include "platform/generator.h"
 #include "platform/prekid.h"
 #include "platform/sat.h"
-#include "report/ispis.h"
 #include "stanje/stanje.h"
 
 namespace {
@@ -42,6 +44,22 @@ Jedinka* Korak(Populacija& populacija) {
   return populacija.bestNakonZamjene(mjesto);
 }
 
+std::vector<Jedinka*> MeduRezultati;
+
+namespace {
+
+// MeduRezultati owns its entries until the program ends. Destroyed before the
+// list (defined earlier in this file), this releases them then: otherwise the
+// list's buffer goes first and a leak checker finds them unreferenced.
+struct OslobodiMeduRezultate {
+  ~OslobodiMeduRezultate() {
+    for (Jedinka* j : MeduRezultati) delete j;
+    MeduRezultati.clear();
+  }
+} oslobodiMeduRezultate;
+
+}  // namespace
+
 void Evolucija(Jedinka*& najbolja) {
   // The sample stays as it is for the whole run: compared once, not per score.
   StalniUzorak stalniUzorak;
@@ -61,12 +79,12 @@ void Evolucija(Jedinka*& najbolja) {
     if (b->dobrota / najbolja->dobrota < OMJER_POBOLJSANJA) {
       delete najbolja;
       najbolja = new Jedinka(b);
-      IspisiPoboljsanje(najbolja);
+      trenutniPrikaz().poboljsanje(najbolja);
       MeduRezultati.push_back(new Jedinka(b));
       if (najbolja->dobrota < CILJ) return;
       vrijemePoboljsanja = sat();
     } else if (ProsloVrijeme(vrijemeIspisa) > PERIOD_ISPISA) {
-      Ispisi(najbolja);
+      trenutniPrikaz().osvjezi(najbolja);
       vrijemeIspisa = sat();
     }
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 class Jedinka;
 class Populacija;
 
@@ -15,7 +17,11 @@ inline constexpr double CILJ = 1e-6;
 // population's best after the step.
 Jedinka* Korak(Populacija& populacija);
 
+// Every improvement of the overall best, oldest first; owned until the program ends.
+extern std::vector<Jedinka*> MeduRezultati;
+
 // One timed run of the search; `najbolja` is the overall best, which the run
 // may replace (the caller then owns the new one). A recorded interrupt ends
-// the run between two steps, or right after the population is built.
+// the run between two steps, or right after the population is built. Each
+// kept improvement and each timed redraw goes to trenutniPrikaz().
 void Evolucija(Jedinka*& najbolja);

@@ -9,9 +9,9 @@
 #include "evolution/fronta.h"
 #include "evolution/kazna.h"
 #include "evolution/pozivi_stabla.h"
-#include "evolution/tocka.h"
 #include "evolution/vrednovanje.h"
 #include "stanje/stanje.h"
+#include "stanje/tocka.h"
 #include "tree/bazen.h"
 
 namespace {

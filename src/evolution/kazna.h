@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "evolution/tocka.h"
+#include "stanje/tocka.h"
 
 // The fitness of a candidate from its values at the points of a sample: the
 // one definition that the search and the tuning of the result's constants

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "evolution/tocka.h"
+#include "stanje/tocka.h"
 #include "tree/cvor.h"
 
 // Evaluates a tree at every abscissa of a sample, node by node, with the

@@ -16,6 +16,7 @@
 #include "evolution/fronta.h"
 #include "evolution/jedinka.h"
 #include "evolution/populacija.h"
+#include "evolution/prikaz.h"
 #include "nagibar/program.h"
 #include "platform/generator.h"
 #include "platform/konzola.h"

@@ -9,6 +9,7 @@
 #include "evolution/evolucija.h"
 #include "evolution/fronta.h"
 #include "evolution/jedinka.h"
+#include "evolution/prikaz.h"
 #include "input/ulaz.h"
 #include "nagibar/opcije.h"
 #include "nagibar/pretrage.h"
@@ -110,11 +111,14 @@ int Pokreni(const Opcije& opcije) {
   // Sees every scored candidate; the search is the same with it.
   Fronta fronta;
   aktivnaFronta = &fronta;
+  PrikazNaZaslonu zaslon;
+  Prikaz* prijasnji = postaviPrikaz(&zaslon);
   Jedinka* najbolja = new Jedinka();
   for (pokretanje = 0; pokretanje < BROJ_POKRETANJA && !prekidZatrazen; ++pokretanje) {
     IspisiPokretanje();
     Evolucija(najbolja);
   }
+  postaviPrikaz(prijasnji);
   aktivnaFronta = nullptr;
   // Read once: an interrupt that comes later, during the output, changes nothing.
   int status = prekidZatrazen ? 1 : 0;

@@ -22,6 +22,11 @@ Sat* trenutni = &monotoni;
 
 double sat() { return trenutni->citaj(); }
 
+double ProsloVrijeme(double t0) {
+  double sekunde = (sat() - t0) / TIKOVA_U_SEKUNDI;
+  return sekunde / 60;
+}
+
 Sat* postaviSat(Sat* s) {
   Sat* prije = trenutni;
   trenutni = s ? s : &monotoni;

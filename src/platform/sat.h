@@ -15,6 +15,9 @@ inline constexpr double TIKOVA_U_SEKUNDI = 1000000.0;
 // A reading of the current clock, in ticks.
 double sat();
 
+// Minutes elapsed since the clock reading t0; reads the clock once.
+double ProsloVrijeme(double t0);
+
 // Makes `s` the current clock and returns the previous one; nullptr restores
 // the platform clock.
 Sat* postaviSat(Sat* s);

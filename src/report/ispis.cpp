@@ -28,8 +28,6 @@ Odstupanja odstupanja(const Jedinka* jedinka) {
   return {prosjecno, prosjecno / Amplituda * 100};
 }
 
-Prikaz* prikaz = nullptr;
-
 // The plain line of an improvement, behind `ispred`.
 void redakPoboljsanja(const Jedinka* jedinka, const char* ispred) {
   Odstupanja o = odstupanja(jedinka);
@@ -48,13 +46,7 @@ void redak(int red, const char* oznaka) {
 
 }  // namespace
 
-double ProsloVrijeme(double t0) {
-  double sekunde = (sat() - t0) / TIKOVA_U_SEKUNDI;
-  return sekunde / 60;
-}
-
 void Ispisi(const Jedinka* jedinka) {
-  if (prikaz) return prikaz->osvjezi(jedinka);
   if (uRedcima()) return;
   gotoxy(1, 10);
   ispisiTekst(TRAZIM);
@@ -72,15 +64,8 @@ void Ispisi(const Jedinka* jedinka) {
 }
 
 void IspisiPoboljsanje(const Jedinka* jedinka) {
-  if (prikaz) return prikaz->poboljsanje(jedinka);
   if (!uRedcima()) return Ispisi(jedinka);
   redakPoboljsanja(jedinka, "");
-}
-
-Prikaz* postaviPrikaz(Prikaz* p) {
-  Prikaz* prije = prikaz;
-  prikaz = p;
-  return prije;
 }
 
 void IspisiPretrage(int aktivnih, int ukupno) {

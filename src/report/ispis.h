@@ -2,10 +2,9 @@
 
 #include <string>
 
-class Jedinka;
+#include "evolution/prikaz.h"
 
-// Minutes elapsed since the clock reading t0.
-double ProsloVrijeme(double t0);
+class Jedinka;
 
 // The progress rows 10 to 15 end by this column.
 inline constexpr int STUPACA_NAPRETKA = 52;
@@ -22,20 +21,12 @@ void IspisiPoboljsanje(const Jedinka* jedinka);
 // progress rows show it.
 void IspisiPokretanje();
 
-// Where a search shows its progress when not on this process's screen: a
-// search in a child process hands it to the program that draws.
-class Prikaz {
+// A search's progress on this process's screen.
+class PrikazNaZaslonu final : public Prikaz {
  public:
-  virtual ~Prikaz() = default;
-  // A kept improvement (IspisiPoboljsanje).
-  virtual void poboljsanje(const Jedinka* jedinka) = 0;
-  // A timed redraw (Ispisi).
-  virtual void osvjezi(const Jedinka* jedinka) = 0;
+  void poboljsanje(const Jedinka* jedinka) override { IspisiPoboljsanje(jedinka); }
+  void osvjezi(const Jedinka* jedinka) override { Ispisi(jedinka); }
 };
-
-// Makes `p` the receiver of Ispisi and IspisiPoboljsanje and returns the
-// previous one; nullptr restores the screen.
-Prikaz* postaviPrikaz(Prikaz* p);
 
 // Row 16 with several searches: how many are still searching, of how many.
 void IspisiPretrage(int aktivnih, int ukupno);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "algebra/sazimanje.h"
+#include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
 #include "platform/konzola.h"
 #include "report/datoteka.h"

@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "evolution/tocka.h"
-
-class Jedinka;
+#include "stanje/tocka.h"
 
 // The derivative sample: difference quotients at the midpoints of the samples of f.
 extern std::vector<Tocka> uzorak;
@@ -21,8 +19,6 @@ extern std::vector<Tocka> uzorakSrednjih;
 // give: the sum of the squares of each quotient's rounding error, taken
 // generously. A candidate at or below it is the derivative, to rounding.
 extern double PragSrednjih;
-// Every improvement of the overall best, oldest first; owned until the program ends.
-extern std::vector<Jedinka*> MeduRezultati;
 // Range of the quotients in uzorak, never below 1e-6 once set.
 extern double Amplituda;
 extern double GornjaGranica;

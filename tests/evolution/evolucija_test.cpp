@@ -6,15 +6,18 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "evolution/jedinka.h"
 #include "evolution/populacija.h"
+#include "evolution/prikaz.h"
 #include "evolution/vrednovanje.h"
 #include "platform/prekid.h"
 #include "podrska/podrska.h"
+#include "report/ispis.h"
 #include "stanje/stanje.h"
 
 namespace {
@@ -30,6 +33,11 @@ int brojIspisa(const std::string& zapis) {
 
 class EvolucijaTest : public NagibarTest {
  protected:
+  // The runs show their progress on the screen, as the program's do.
+  void SetUp() override {
+    NagibarTest::SetUp();
+    postaviPrikaz(&zaslon);
+  }
   void TearDown() override {
     delete najbolja;
     NagibarTest::TearDown();
@@ -44,6 +52,20 @@ class EvolucijaTest : public NagibarTest {
   }
 
   Jedinka* najbolja = nullptr;
+  PrikazNaZaslonu zaslon;
+};
+
+// What a run hands to its display, call by call.
+class ZapisPrikaza final : public Prikaz {
+ public:
+  struct Poziv {
+    char vrsta;  // 'B' an improvement, 'P' a redraw
+    const Jedinka* jedinka;
+    std::size_t zadrzanih;  // MeduRezultati's size at the call
+  };
+  void poboljsanje(const Jedinka* j) override { pozivi.push_back({'B', j, MeduRezultati.size()}); }
+  void osvjezi(const Jedinka* j) override { pozivi.push_back({'P', j, MeduRezultati.size()}); }
+  std::vector<Poziv> pozivi;
 };
 
 TEST_F(EvolucijaTest, OverallBestBelowTargetEndsTheRunBeforeAnyStep) {
@@ -92,6 +114,53 @@ TEST_F(EvolucijaTest, RunWithoutImprovementEndsAfterTheStagnationLimit) {
   // Redrawn only when more than a second has passed since the last redraw.
   EXPECT_GE(brojIspisa(konzola.zapis), 8);
   EXPECT_LE(brojIspisa(konzola.zapis), 9);
+}
+
+// The run tells the display it is given of the improvement, with the new
+// overall best, before the improvement is kept, and draws nothing itself.
+TEST_F(EvolucijaTest, AnImprovementGoesToTheDisplayBeforeItIsKept) {
+  ZapisPrikaza zapis;
+  postaviPrikaz(&zapis);
+  omoguci({"*"});
+  uzorak = {Tocka(0, 0, 0)};
+  najbolja = new Jedinka(k("5.000000"));
+  lazniSat.korakPoCitanju = 0.01 * SEKUNDA;
+  Evolucija(najbolja);
+  ASSERT_EQ(zapis.pozivi.size(), 1u);
+  EXPECT_EQ(zapis.pozivi[0].vrsta, 'B');
+  EXPECT_EQ(zapis.pozivi[0].jedinka, najbolja);
+  EXPECT_EQ(zapis.pozivi[0].zadrzanih, 0u);
+  EXPECT_EQ(MeduRezultati.size(), 1u);
+  EXPECT_TRUE(konzola.zapis.empty());
+}
+
+// Without an improvement the display is redrawn with the overall best, as
+// often as the screen would be.
+TEST_F(EvolucijaTest, RedrawsGoToTheDisplayWithTheOverallBest) {
+  bezPoboljsanja();
+  ZapisPrikaza zapis;
+  postaviPrikaz(&zapis);
+  lazniSat.korakPoCitanju = 0.05 * SEKUNDA;
+  Evolucija(najbolja);
+  EXPECT_GE(zapis.pozivi.size(), 8u);
+  EXPECT_LE(zapis.pozivi.size(), 10u);
+  for (const ZapisPrikaza::Poziv& p : zapis.pozivi) {
+    EXPECT_EQ(p.vrsta, 'P');
+    EXPECT_EQ(p.jedinka, najbolja);
+  }
+  EXPECT_TRUE(konzola.zapis.empty());
+}
+
+// Unless the program gives it a display, a run shows nothing.
+TEST_F(EvolucijaTest, WithoutADisplayARunDrawsNothing) {
+  postaviPrikaz(nullptr);
+  omoguci({"*"});
+  uzorak = {Tocka(0, 0, 0)};
+  najbolja = new Jedinka(k("5.000000"));
+  lazniSat.korakPoCitanju = 0.01 * SEKUNDA;
+  Evolucija(najbolja);
+  EXPECT_EQ(MeduRezultati.size(), 1u);
+  EXPECT_TRUE(konzola.zapis.empty());
 }
 
 TEST_F(EvolucijaTest, RunEndsAtTheRunTimeLimit) {
@@ -303,6 +372,39 @@ TEST_F(EvolucijaTest, AStepScoresItsChildOnceMutatedOrNot) {
               std::bit_cast<std::uint64_t>(ponovo.dobrota))
         << s.opis << ": the score is that of the final tree";
   }
+}
+
+// Keeps improvements as Evolucija does, from a frame that is gone afterwards.
+[[gnu::noinline]] void zadrziPoboljsanja() {
+  for (int i = 0; i < 3; ++i) {
+    Cvor* c = new Cvor();
+    c->vrsta = &konstante[0];
+    MeduRezultati.push_back(new Jedinka(c));
+  }
+}
+
+// Overwrites the stack below the caller, so that no stale copy of a pointer
+// keeps an entry reachable for the leak checker.
+[[gnu::noinline]] void izbrisiStog() {
+  volatile char stog[1 << 16];
+  for (std::size_t i = 0; i < sizeof stog; ++i) stog[i] = 0;
+}
+
+class MeduRezultatiTest : public NagibarTest {};
+
+// The program ends with improvements still kept (by exit, normal or after an
+// interrupt). Under the sanitized suite's leak checker this ends with a
+// nonzero status unless the entries are released when the program ends.
+TEST_F(MeduRezultatiTest, KeptImprovementsAreReleasedWhenTheProgramEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  postaviUzorak({0.5}, [](double m) { return m; });
+  EXPECT_EXIT(
+      {
+        zadrziPoboljsanja();
+        izbrisiStog();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

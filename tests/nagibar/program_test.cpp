@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
 #include "platform/prekid.h"
 #include "podrska/podrska.h"

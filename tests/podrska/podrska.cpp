@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "evaluator/evaluator.h"
+#include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
+#include "evolution/prikaz.h"
 #include "platform/prekid.h"
 #include "stanje/stanje.h"
 #include "tree/vrsta_cvora.h"
@@ -54,6 +56,7 @@ void NagibarTest::SetUp() {
   postaviGenerator(&generator);
   postaviSat(&lazniSat);
   postaviKonzolu(&konzola);
+  postaviPrikaz(nullptr);
 }
 
 void NagibarTest::TearDown() {
@@ -63,6 +66,7 @@ void NagibarTest::TearDown() {
   postaviGenerator(nullptr);
   postaviSat(nullptr);
   postaviKonzolu(nullptr);
+  postaviPrikaz(nullptr);
 }
 
 void NagibarTest::omoguci(std::initializer_list<const char*> imena) {

@@ -92,7 +92,7 @@ class KonzolaNaStderr final : public Konzola {
 int NetocnihOblika(Cvor* n);
 
 // Resets the program-wide state and the interrupt flag, installs the fakes and
-// builds the kind tables.
+// the search's display that shows nothing, and builds the kind tables.
 // Operators are enabled by name (e.g. {"+", "sin"}).
 class NagibarTest : public ::testing::Test {
  protected:

@@ -24,14 +24,6 @@ class IspisTest : public NagibarTest {
   }
 };
 
-TEST_F(IspisTest, ProsloVrijemeIsMinutesAtTheClockRate) {
-  lazniSat.vrijeme = 90 * TIKOVA_U_SEKUNDI;
-  EXPECT_DOUBLE_EQ(ProsloVrijeme(0), 1.5);
-  lazniSat.vrijeme = 12.3 * TIKOVA_U_SEKUNDI;
-  EXPECT_DOUBLE_EQ(ProsloVrijeme(0.3 * TIKOVA_U_SEKUNDI), 0.2);
-  EXPECT_EQ(lazniSat.brojCitanja, 2);
-}
-
 TEST_F(IspisTest, DrawsTheSixRowsByteForByte) {
   lazniSat.vrijeme = 12.3 * TIKOVA_U_SEKUNDI;
   pokretanje = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "evaluator/evaluator.h"
+#include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
 #include "input/ulaz.h"
 #include "podrska/podrska.h"
