@@ -16,14 +16,12 @@
 
 namespace {
 
-// Minutes without improvement after which the run ends.
-constexpr double MAKS_STAGNACIJA = 0.16;
-// Minutes a run may last.
-constexpr double MAKS_TRAJANJE = 0.66;
 // Minutes between redraws when nothing improves.
 constexpr double PERIOD_ISPISA = 1.0 / 60;
 
 }  // namespace
+
+RokoviPokretanja rokovi;
 
 Jedinka* Korak(Populacija& populacija) {
   std::array<Jedinka**, 3> odabrani = populacija.Odaberi3();
@@ -72,8 +70,8 @@ void Evolucija(Jedinka*& najbolja) {
   if (najbolja->dobrota < CILJ) return;
   for (;;) {
     if (prekidZatrazen) return;
-    if (!(ProsloVrijeme(vrijemePoboljsanja) < MAKS_STAGNACIJA)) return;
-    if (!(ProsloVrijeme(PocetnoVrijeme) < MAKS_TRAJANJE)) return;
+    if (!(ProsloVrijeme(vrijemePoboljsanja) < rokovi.stagnacija)) return;
+    if (!(ProsloVrijeme(PocetnoVrijeme) < rokovi.trajanje)) return;
 
     Jedinka* b = Korak(populacija);
     if (b->dobrota / najbolja->dobrota < OMJER_POBOLJSANJA) {

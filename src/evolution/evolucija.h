@@ -12,6 +12,18 @@ inline constexpr double OMJER_POBOLJSANJA = 0.99;
 // The run ends once the overall best is below this.
 inline constexpr double CILJ = 1e-6;
 
+// The time limits of a run, in minutes; by default the described ones.
+struct RokoviPokretanja {
+  // A run lasts at most this long ...
+  double trajanje = 0.66;
+  // ... and ends sooner after this long without an improvement.
+  double stagnacija = 0.16;
+};
+
+// The limits of every run of this process's search; a time budget for the
+// whole search replaces them before the first run.
+extern RokoviPokretanja rokovi;
+
 // One step: the worst of three drawn members is replaced by the crossover
 // child of the other two, which is offered to mutation; returns the
 // population's best after the step.

@@ -49,7 +49,7 @@ RasclanjeneOpcije RasclaniOpcije(int argc, const char* const* argv, int jezgri) 
       (ime == "--help" ? r.opcije.pomoc : r.opcije.verzija) = true;
       continue;
     }
-    if (ime != "-j" && ime != "--sjeme") {
+    if (ime != "-j" && ime != "--sjeme" && ime != "--vrijeme") {
       std::string sto = a.rfind("-", 0) == 0 ? "nepoznata opcija '" : "nepoznat argument '";
       return {r.opcije, greska(sto + std::string(a) + "'")};
     }
@@ -63,6 +63,13 @@ RasclanjeneOpcije RasclaniOpcije(int argc, const char* const* argv, int jezgri) 
         return {r.opcije, greska("-j treba cijeli broj od 1 do " + std::to_string(MAKS_PRETRAGA) +
                                  ", a zadano je '" + std::string(*vrijednost) + "'")};
       r.opcije.brojPretraga = *n;
+    } else if (ime == "--vrijeme") {
+      std::optional<int> s = broj<int>(*vrijednost, NAJMANJE_VRIJEME, NAJVISE_VRIJEME);
+      if (!s)
+        return {r.opcije, greska("--vrijeme treba cijeli broj sekundi od " + std::to_string(NAJMANJE_VRIJEME) +
+                                 " do " + std::to_string(NAJVISE_VRIJEME) + ", a zadano je '" +
+                                 std::string(*vrijednost) + "'")};
+      r.opcije.vrijeme = *s;
     } else {
       std::optional<unsigned int> s =
           broj<unsigned int>(*vrijednost, 0, std::numeric_limits<unsigned int>::max());
@@ -77,7 +84,7 @@ RasclanjeneOpcije RasclaniOpcije(int argc, const char* const* argv, int jezgri) 
 }
 
 std::string TekstPomoci() {
-  return "Uporaba: nagibar [-j N] [--sjeme S]\n"
+  return "Uporaba: nagibar [-j N] [--sjeme S] [--vrijeme S]\n"
          "Trazi formulu derivacije funkcije iz datoteke ulaz, s operatorima iz datoteke\n"
          "operatori; obje se citaju iz tekuceg direktorija.\n"
          "\n"
@@ -89,6 +96,11 @@ std::string TekstPomoci() {
          std::to_string(std::numeric_limits<unsigned int>::max()) +
          " (zadano: iz sata); isto sjeme\n"
          "              i isti -j ponavljaju pretragu\n"
+         "  --vrijeme S cijela pretraga u oko S sekundi, od " +
+         std::to_string(NAJMANJE_VRIJEME) + " do " + std::to_string(NAJVISE_VRIJEME) +
+         ": svako od osam\n"
+         "              pokretanja traje najvise S/8, a bez poboljsanja S/32 sekundi\n"
+         "              (zadano: 40 i 10, oko 320 ukupno)\n"
          "  --help      ovaj tekst\n"
          "  --version   inacica programa\n";
 }

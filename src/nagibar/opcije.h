@@ -7,6 +7,10 @@
 inline constexpr int MAKS_PRETRAGA = 64;
 // Searches run without -j: one per core the process may use, at most this many.
 inline constexpr int ZADANO_NAJVISE_PRETRAGA = 8;
+// The seconds --vrijeme accepts for the whole search: from about a second a
+// run up to a day.
+inline constexpr int NAJMANJE_VRIJEME = 10;
+inline constexpr int NAJVISE_VRIJEME = 86400;
 
 // What the command line asks for. The two input files stay the only
 // configuration of the search itself.
@@ -15,6 +19,9 @@ struct Opcije {
   int brojPretraga = 1;
   // The seed of search 0; without it the clock gives one.
   std::optional<unsigned int> sjeme;
+  // Seconds of wall time for the whole search; without it each run has the
+  // described limits.
+  std::optional<int> vrijeme;
   bool pomoc = false;
   bool verzija = false;
 };
@@ -25,7 +32,8 @@ struct RasclanjeneOpcije {
   std::string greska;
 };
 
-// Reads -j N (also -jN), --sjeme S (also --sjeme=S), --help and --version.
+// Reads -j N (also -jN), --sjeme S (also --sjeme=S), --vrijeme S (also
+// --vrijeme=S), --help and --version.
 // `jezgri` is the number of cores the process may use, which sets the
 // searches when -j is not given.
 RasclanjeneOpcije RasclaniOpcije(int argc, const char* const* argv, int jezgri);

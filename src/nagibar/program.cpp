@@ -61,10 +61,17 @@ volatile std::sig_atomic_t ulazProcitan = 0;
 
 }  // namespace
 
-void Init(unsigned int sjeme) {
+RokoviPokretanja RokoviVremena(int sekunde) {
+  const double dio = sekunde / 60.0 / BROJ_POKRETANJA;
+  return {dio, dio / DIJELOVA_STAGNACIJE};
+}
+
+void Init(unsigned int sjeme, std::optional<int> vrijeme) {
   posijaj(sjeme);
-  // The seed under the name, so that a run can be repeated with --sjeme.
-  const std::string redakSjemena = formatiraj("Sjeme: %u", sjeme);
+  // The seed under the name, so that a run can be repeated with --sjeme; a
+  // budget behind it, as --vrijeme gave it.
+  std::string redakSjemena = formatiraj("Sjeme: %u", sjeme);
+  if (vrijeme) redakSjemena += formatiraj("  Vrijeme: %d s", *vrijeme);
   postaviPrekid(prekid);
   napuniTabliceVrsta();
   if (odrediNacinIspisa(REDAKA_ZASLONA, STUPACA_ZASLONA) == NacinIspisa::PREMALEN)
@@ -104,7 +111,9 @@ int Pokreni() { return Pokreni(Opcije{}); }
 
 int Pokreni(const Opcije& opcije) {
   const unsigned int sjeme = opcije.sjeme.value_or(static_cast<unsigned int>(std::time(nullptr)));
-  Init(sjeme);
+  // Before any search starts: the children of -j take the limits with them.
+  if (opcije.vrijeme) rokovi = RokoviVremena(*opcije.vrijeme);
+  Init(sjeme, opcije.vrijeme);
   Ulaz();
   ulazProcitan = 1;
   if (opcije.brojPretraga > 1) return PokreniPretrage(opcije.brojPretraga, sjeme);

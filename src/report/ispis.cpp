@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
 #include "platform/konzola.h"
 #include "platform/sat.h"
@@ -11,9 +12,7 @@ namespace {
 
 // Values start at this column, right behind the longest label.
 constexpr int STUPAC_VRIJEDNOSTI = 32;
-// Shown with the run's time and number: the run-time limit in seconds and the
-// number of runs.
-constexpr double PRIKAZANO_TRAJANJE = 39.6;
+// Shown with the run's number: the number of runs.
 constexpr int PRIKAZANO_POKRETANJA = 8;
 constexpr const char* TRAZIM = "Trazim... (za prijevremeni prekid pritisnite Ctrl+C)";
 
@@ -28,6 +27,10 @@ Odstupanja odstupanja(const Jedinka* jedinka) {
   return {prosjecno, prosjecno / Amplituda * 100};
 }
 
+// Shown with the run's time: its limit in seconds, whole as the screen's
+// time is (the described 39.6 shows as 40).
+double prikazanoTrajanje() { return rokovi.trajanje * 60; }
+
 // The plain line of an improvement, behind `ispred`.
 void redakPoboljsanja(const Jedinka* jedinka, const char* ispred) {
   Odstupanja o = odstupanja(jedinka);
@@ -35,7 +38,7 @@ void redakPoboljsanja(const Jedinka* jedinka, const char* ispred) {
       "%sPokretanje: %d / %d  Kazna: %.5lf  Prosjecno odstupanje: %.5lf  "
       "Prosjecno relativno odstupanje: %.5lf%%  Trajanje izvodenja: %.1lfs / %.lf\n",
       ispred, pokretanje + 1, PRIKAZANO_POKRETANJA, jedinka->dobrota, o.prosjecno, o.relativno,
-      ProsloVrijeme(PocetnoVrijeme) * 60, PRIKAZANO_TRAJANJE);
+      ProsloVrijeme(PocetnoVrijeme) * 60, prikazanoTrajanje());
 }
 
 void redak(int red, const char* oznaka) {
@@ -58,7 +61,7 @@ void Ispisi(const Jedinka* jedinka) {
   redak(13, "Prosjecno relativno odstupanje:");
   ispisi("%15.5lf%%", o.relativno);
   redak(14, "Trajanje izvodenja:");
-  ispisi("%15.lfs / %.lf", ProsloVrijeme(PocetnoVrijeme) * 60, PRIKAZANO_TRAJANJE);
+  ispisi("%15.lfs / %.lf", ProsloVrijeme(PocetnoVrijeme) * 60, prikazanoTrajanje());
   redak(15, "Pokretanje:");
   ispisi("%15d  / %d", pokretanje + 1, PRIKAZANO_POKRETANJA);
 }

@@ -21,7 +21,8 @@ mkdir "$w"
 printf '+ *\n' >"$w/operatori"
 printf '0 1 x^2\n' >"$w/ulaz"
 prije=$(ls -A "$w")
-for slucaj in "-j 0" "-j 65" "-j" "-j x" "--sjeme" "--sjeme -1" "--sjeme 4294967296" "--bogus" "ulaz" "-j 2 --help=x"; do
+for slucaj in "-j 0" "-j 65" "-j" "-j x" "--sjeme" "--sjeme -1" "--sjeme 4294967296" "--vrijeme 9" \
+  "--vrijeme=86401" "--vrijeme 30s" "-j 2 --vrijeme" "--bogus" "ulaz" "-j 2 --help=x"; do
   status=0
   # shellcheck disable=SC2086
   (cd "$w" && exec timeout 10 "$program" $slucaj </dev/null >"$w.out" 2>"$w.err") || status=$?

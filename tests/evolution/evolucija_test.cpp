@@ -15,6 +15,7 @@
 #include "evolution/populacija.h"
 #include "evolution/prikaz.h"
 #include "evolution/vrednovanje.h"
+#include "nagibar/program.h"
 #include "platform/prekid.h"
 #include "podrska/podrska.h"
 #include "report/ispis.h"
@@ -172,6 +173,36 @@ TEST_F(EvolucijaTest, RunEndsAtTheRunTimeLimit) {
   double sekunde = lazniSat.vrijeme / SEKUNDA;
   EXPECT_GE(sekunde, 39.6);
   EXPECT_LT(sekunde, 39.9);
+}
+
+// A budget of S seconds for the whole search (--vrijeme S): a run ends at S/8
+// seconds of its clock, or at S/32 without an improvement.
+TEST_F(EvolucijaTest, ABudgetEndsTheRunAtAnEighthOfItAndStagnationAtAQuarterOfThat) {
+  bezPoboljsanja();
+  for (int s : {10, 30, 320, 86400}) {
+    SCOPED_TRACE(s);
+    rokovi = RokoviVremena(s);
+    const double dio = s / 8.0;
+    const double stagnacija = dio / 4;
+    // A thousand readings a run: an iteration of the loop reads the clock up
+    // to four times, so the run ends within five readings of its limit.
+    lazniSat.korakPoCitanju = dio / 1000 * SEKUNDA;
+
+    lazniSat.vrijeme = 0;
+    Evolucija(najbolja);
+    double sekunde = lazniSat.vrijeme / SEKUNDA;
+    EXPECT_GE(sekunde, stagnacija);
+    EXPECT_LT(sekunde, stagnacija + dio / 200);
+
+    // The stagnation timer starts late enough for the run-time limit to come first.
+    lazniSat.vrijeme = 0;
+    lazniSat.skripta = {0, (dio - stagnacija / 2) * SEKUNDA, 0};
+    Evolucija(najbolja);
+    sekunde = lazniSat.vrijeme / SEKUNDA;
+    EXPECT_GE(sekunde, dio);
+    EXPECT_LT(sekunde, dio + dio / 200);
+  }
+  EXPECT_TRUE(MeduRezultati.empty());
 }
 
 TEST_F(EvolucijaTest, RatioOfExactlyPointNineNineIsNoImprovement) {

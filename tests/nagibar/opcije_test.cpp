@@ -44,6 +44,17 @@ TEST(RasclaniOpcije, TheSeedTakesEveryUnsignedValueInBothForms) {
   EXPECT_TRUE(rasclani({"--version"}).opcije.verzija);
 }
 
+TEST(RasclaniOpcije, TheBudgetTakesTenSecondsToADayInBothForms) {
+  EXPECT_FALSE(rasclani({}).opcije.vrijeme.has_value());
+  EXPECT_EQ(rasclani({"--vrijeme", "10"}).opcije.vrijeme, 10);
+  EXPECT_EQ(rasclani({"--vrijeme=86400"}).opcije.vrijeme, 86400);
+  RasclanjeneOpcije r = rasclani({"-j", "2", "--vrijeme", "30", "--sjeme", "5"});
+  EXPECT_EQ(r.greska, "");
+  EXPECT_EQ(r.opcije.vrijeme, 30);
+  EXPECT_EQ(r.opcije.brojPretraga, 2);
+  EXPECT_EQ(r.opcije.sjeme, 5u);
+}
+
 // Every fault of the command line: one line naming it, and nothing to run.
 TEST(RasclaniOpcije, EveryFaultIsOneLineThatNamesIt) {
   struct Slucaj {
@@ -64,6 +75,16 @@ TEST(RasclaniOpcije, EveryFaultIsOneLineThatNamesIt) {
       {{"--sjeme", "4294967296"}, "--sjeme treba cijeli broj od 0 do 4294967295"},
       {{"--sjeme", "+5"}, "--sjeme treba cijeli broj"},
       {{"--sjeme= 5"}, "--sjeme treba cijeli broj"},
+      {{"--vrijeme"}, "opciji --vrijeme nedostaje vrijednost"},
+      {{"--vrijeme", "9"}, "--vrijeme treba cijeli broj sekundi od 10 do 86400, a zadano je '9'"},
+      {{"--vrijeme=86401"}, "--vrijeme treba cijeli broj sekundi od 10 do 86400, a zadano je '86401'"},
+      {{"--vrijeme", "0"}, "a zadano je '0'"},
+      {{"--vrijeme", "-30"}, "a zadano je '-30'"},
+      {{"--vrijeme", "30.5"}, "a zadano je '30.5'"},
+      {{"--vrijeme", "30s"}, "a zadano je '30s'"},
+      {{"--vrijeme", ""}, "a zadano je ''"},
+      {{"--vrijeme", "99999999999999999999"}, "a zadano je '99999999999999999999'"},
+      {{"--vrijeme=", "30"}, "--vrijeme treba cijeli broj sekundi"},
       {{"--help=1"}, "opcija --help ne prima vrijednost"},
   };
   for (const Slucaj& s : slucajevi) {
@@ -79,6 +100,7 @@ TEST(RasclaniOpcije, TheVersionLineCarriesTheProjectsVersion) {
   EXPECT_EQ(TekstVerzije(), std::string("nagibar ") + NAGIBAR_VERZIJA_TESTA + "\n");
   EXPECT_NE(TekstPomoci().find("-j N"), std::string::npos);
   EXPECT_NE(TekstPomoci().find("--sjeme S"), std::string::npos);
+  EXPECT_NE(TekstPomoci().find("--vrijeme S"), std::string::npos);
 }
 
 }  // namespace

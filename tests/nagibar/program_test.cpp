@@ -10,6 +10,7 @@
 
 #include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
+#include "nagibar/opcije.h"
 #include "platform/prekid.h"
 #include "podrska/podrska.h"
 #include "stanje/stanje.h"
@@ -127,6 +128,21 @@ TEST_F(ProgramTest, InitDrawsTheTitleOrWritesItsLines) {
   }
 }
 
+// A budget of the whole search stands behind the seed, on the screen and in
+// plain lines alike.
+TEST_F(ProgramTest, InitShowsTheBudgetBehindTheSeed) {
+  konzola.opisKonzole = {true, 25, 80};
+  Init(7, 30);
+  EXPECT_NE(konzola.zapis.find("\x1b[2;20HSjeme: 7  Vrijeme: 30 s\x1b[3;20H"), std::string::npos)
+      << konzola.zapis;
+  sviOperatori.clear();
+  konstante.clear();
+  konzola.zapis.clear();
+  konzola.opisKonzole = {false, 0, 0};
+  Init(7, 86400);
+  EXPECT_NE(konzola.zapis.find("\nSjeme: 7  Vrijeme: 86400 s\nTrazi"), std::string::npos) << konzola.zapis;
+}
+
 std::vector<std::string> redci(const std::string& zapis) {
   std::vector<std::string> r;
   std::istringstream s(zapis);
@@ -199,6 +215,31 @@ TEST_F(ProgramTest, PlainLinesGiveTheTitleTheRunsTheImprovementsAndTheResult) {
     EXPECT_EQ(brojRedaka("ZaGnuplot"), 3 * MeduRezultati.size());
     EXPECT_EQ(brojRedaka("uzorak"), 100u);
   }
+}
+
+// --vrijeme 80: each run may last 10 s, which the improvements' lines show
+// as the run's limit, and none of them comes later in its run.
+TEST_F(ProgramTest, ABudgetGivesEachRunAnEighthOfIt) {
+  konzola.opisKonzole = {false, 0, 0};
+  lazniSat.korakPoCitanju = 0.002 * TIKOVA_U_SEKUNDI;
+  Opcije opcije;
+  opcije.sjeme = 3;
+  opcije.vrijeme = 80;
+  ASSERT_EQ(Pokreni(opcije), 0);
+  std::vector<std::string> r = redci(konzola.zapis);
+  ASSERT_GT(r.size(), 1u);
+  EXPECT_EQ(r[1], "Sjeme: 3  Vrijeme: 80 s");
+  const std::regex poboljsanje("Pokretanje: [1-8] / 8  Kazna: .*  Trajanje izvodenja: ([0-9.]+)s / 10");
+  std::size_t poboljsanja = 0;
+  for (const std::string& red : r) {
+    std::smatch m;
+    if (red.rfind("Pokretanje: ", 0) != 0 || red.find("Kazna:") == std::string::npos) continue;
+    ASSERT_TRUE(std::regex_match(red, m, poboljsanje)) << red;
+    EXPECT_LE(std::stod(m[1]), 10.0) << red;
+    ++poboljsanja;
+  }
+  EXPECT_EQ(poboljsanja, MeduRezultati.size());
+  EXPECT_GE(poboljsanja, 1u);
 }
 
 }  // namespace

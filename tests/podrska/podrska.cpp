@@ -52,6 +52,7 @@ void NagibarTest::SetUp() {
   TekstFunkcije.clear();
   PocetnoVrijeme = 0;
   pokretanje = 0;
+  rokovi = RokoviPokretanja{};
   prekidZatrazen = 0;
   postaviGenerator(&generator);
   postaviSat(&lazniSat);
@@ -62,6 +63,7 @@ void NagibarTest::SetUp() {
 void NagibarTest::TearDown() {
   for (Jedinka* j : MeduRezultati) delete j;
   MeduRezultati.clear();
+  rokovi = RokoviPokretanja{};
   prekidZatrazen = 0;
   postaviGenerator(nullptr);
   postaviSat(nullptr);
