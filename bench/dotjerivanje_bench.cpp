@@ -129,12 +129,9 @@ void BM_Prilagodi(benchmark::State& state, std::vector<const char*> imena) {
 
 void BM_Dotjeraj(benchmark::State& state, std::vector<const char*> imena) {
   std::vector<Cvor*> s = stabla(imena);
-  std::vector<double> dobrote;
-  for (Cvor* c : s) dobrote.push_back(Jedinka(new Cvor(c)).dobrota);
-  std::size_t i = 0;
   int redaka = 0;
   mjeri(state, s, [&](Cvor* c) {
-    std::optional<Dotjerano> d = Dotjeraj(c, dobrote[i++ % s.size()]);
+    std::optional<Dotjerano> d = Dotjeraj(c);
     redaka += d.has_value();
     return 0L;
   });
@@ -264,7 +261,7 @@ int pretrazi(const char* put, unsigned sjeme) {
   Jedinka* najbolja = new Jedinka();
   for (pokretanje = 0; pokretanje < BROJ_POKRETANJA; ++pokretanje) Evolucija(najbolja);
   auto t0 = std::chrono::steady_clock::now();
-  std::optional<Dotjerano> d = Dotjeraj(najbolja->korijen, najbolja->dobrota);
+  std::optional<Dotjerano> d = Dotjeraj(najbolja->korijen);
   std::chrono::duration<double, std::milli> t = std::chrono::steady_clock::now() - t0;
   const Predlozak p(najbolja->korijen);
   std::printf("%.17g %d %.17g %.3f %d %zu\n", najbolja->dobrota, d.has_value(),

@@ -4,9 +4,11 @@
 # per kept improvement, oldest first, each titled with its caption and showing
 # the sample and the formula's curve; DIR/ZaGnuplot.png with the latest alone.
 # When DIR holds the file Fronta with rows, the PDF has one more page, the
-# last: Kazna on a log axis against the node count, the recommended row
-# marked (a Kazna of 0, an exact fit, is drawn at 1e-30, the bottom of any
-# other).
+# last: both figures of each row, Kazna and the score by interval means
+# (Srednje), on a log axis labelled in powers of ten against the node
+# count from 0, the recommended row ringed and a row equal to the exact
+# derivative marked (a figure of 0, an exact fit, is drawn at 1e-30, the
+# bottom of any other).
 #
 # ZaGnuplot is a gnuplot script, and a script can run shell commands, so it
 # is read as data and never run: only lines of the exact shapes nagibar
@@ -105,34 +107,52 @@ xmax=${points[-1]%% *}
 awk -v a="$xmin" -v b="$xmax" 'BEGIN { exit !(a + 0 < b + 0) }' ||
   fail "$dir/uzorak is malformed: its abscissas do not increase"
 
-# Fronta, when there: lines "nodes<TAB>Kazna<TAB>formula", the recommended one
-# with a fourth field "preporucena"; only the numbers are given to gnuplot.
+# Fronta, when there: lines "nodes<TAB>Kazna<TAB>Srednje<TAB>formula", then
+# a field "jednako" on a row equal to the exact derivative and a field
+# "preporucena" on the recommended one; only the numbers go to gnuplot.
 front=()
 preporucena=""
+jednaki=()
 if [ -f "$dir/Fronta" ]; then
   mapfile -t redovi <"$dir/Fronta"
   tab=$'\t'
+  broj='-?[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?'
   for ((i = 0; i < ${#redovi[@]}; i++)); do
-    [[ "${redovi[i]}" =~ ^([0-9]+)$tab(-?[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?)$tab[^$tab]+($tab(preporucena))?$ ]] ||
-      fail "$dir/Fronta is malformed: line $((i + 1)) is not a node count, a Kazna and a formula"
-    front+=("${BASH_REMATCH[1]} ${BASH_REMATCH[2]}")
-    [ -z "${BASH_REMATCH[6]}" ] || preporucena="${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
+    [[ "${redovi[i]}" =~ ^([0-9]+)$tab($broj)$tab($broj)$tab[^$tab]+($tab(jednako))?($tab(preporucena))?$ ]] ||
+      fail "$dir/Fronta is malformed: line $((i + 1)) is not a node count, a Kazna, a Srednje and a formula"
+    red="${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[5]}"
+    front+=("$red")
+    [ -z "${BASH_REMATCH[9]}" ] || jednaki+=("$red")
+    [ -z "${BASH_REMATCH[11]}" ] || preporucena=$red
   done
 fi
 
-# The front's page: every row, and the recommended one marked.
+# The front's page: both figures of every row, the recommended one ringed
+# and those equal to the exact derivative marked, on Srednje, the figure the
+# rows are chosen by. The log axis in powers of ten, written by gnuplot's
+# enhanced text for this page alone (the formulas elsewhere are literal).
 front_page() {
-  local r
+  local r y='($3 > 1e-30 ? $3 : 1e-30)'
+  printf 'set termoption enhanced\n'
   printf 'set title "Fronta: najmanja Kazna za broj cvorova"\n'
-  printf 'set xlabel "broj cvorova"\nset ylabel "Kazna"\nset logscale y\nset autoscale x\n'
-  printf 'set offsets graph 0.05, graph 0.05, 0, 0\nset key right top box opaque\n'
-  printf "plot '-' using 1:(\$2 > 1e-30 ? \$2 : 1e-30) with linespoints pointtype 7 linecolor rgb \"#9400d3\" title \"Fronta\""
-  [ -z "$preporucena" ] || printf ", '-' using 1:(\$2 > 1e-30 ? \$2 : 1e-30) with points pointtype 6 pointsize 3 linewidth 2 linecolor rgb \"#009e73\" title \"preporucena\""
+  printf 'set xlabel "broj cvorova"\nset ylabel "Kazna, Srednje"\nset logscale y\nset format y "10^{%%L}"\n'
+  printf 'set xrange [0:*]\nset offsets 0, graph 0.05, 0, 0\nset key right top box opaque\n'
+  printf "plot '-' using 1:(\$2 > 1e-30 ? \$2 : 1e-30) with linespoints pointtype 7 linecolor rgb \"#9400d3\" title \"Kazna\""
+  printf ", '-' using 1:%s with linespoints pointtype 5 linecolor rgb \"#0072b2\" title \"Srednje\"" "$y"
+  [ "${#jednaki[@]}" -eq 0 ] || printf ", '-' using 1:%s with points pointtype 3 pointsize 3 linewidth 2 linecolor rgb \"#e69f00\" title \"jednako\"" "$y"
+  [ -z "$preporucena" ] || printf ", '-' using 1:%s with points pointtype 6 pointsize 3 linewidth 2 linecolor rgb \"#009e73\" title \"preporucena\"" "$y"
   printf '\n'
-  for r in "${front[@]}"; do printf '%s\n' "$r"; done
-  printf 'e\n'
+  for _ in 1 2; do
+    for r in "${front[@]}"; do printf '%s\n' "$r"; done
+    printf 'e\n'
+  done
+  if [ "${#jednaki[@]}" -gt 0 ]; then
+    for r in "${jednaki[@]}"; do printf '%s\n' "$r"; done
+    printf 'e\n'
+  fi
   [ -z "$preporucena" ] || printf '%s\ne\n' "$preporucena"
-  printf 'unset logscale y\nunset ylabel\nset offsets 0, 0, 0, 0\nset key left top box opaque\n'
+  printf 'unset logscale y\nset format y "%% h"\nunset ylabel\nset offsets 0, 0, 0, 0\nset key left top box opaque\n'
+  printf 'set termoption noenhanced\n'
   printf 'set xrange [%s:%s]\nset xlabel "x"\n' "$xmin" "$xmax"
 }
 

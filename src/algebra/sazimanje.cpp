@@ -569,6 +569,26 @@ std::optional<std::string> DerivacijaFunkcije(const std::string& f) {
   }
 }
 
+std::optional<std::vector<double>> VrijednostiDerivacije(const std::string& f,
+                                                         const std::vector<double>& apscise) {
+  try {
+    std::optional<ex> e = derivacija(f);
+    if (!e) return std::nullopt;
+    std::optional<ex> d = slozi(*e);
+    algebra::Racun racun;
+    if (!d || !racun.prevedi(*d)) return std::nullopt;
+    std::vector<double> v;
+    v.reserve(apscise.size());
+    for (double x : apscise) {
+      const double y = racun.vrijednost(x);
+      v.push_back(std::isfinite(y) ? y : NAN);
+    }
+    return v;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
 Sazetak SazmiRezultat(const Cvor* korijen, const std::string& f, const std::vector<double>& apscise,
                       const std::optional<std::string>& usporedba) {
   Sazetak s;

@@ -29,6 +29,11 @@ std::optional<std::string> SazmiTekst(const std::string& tekst, int znamenaka);
 // large to differentiate quickly.
 std::optional<std::string> DerivacijaFunkcije(const std::string& f);
 
+// The exact derivative of f in doubles at each abscissa, NaN where it has
+// no finite value; nothing where DerivacijaFunkcije has no derivative.
+std::optional<std::vector<double>> VrijednostiDerivacije(const std::string& f,
+                                                         const std::vector<double>& apscise);
+
 // Both texts and their comparison over the abscissae: equal when their
 // difference simplifies to zero, otherwise the largest absolute difference.
 // The comparison takes the formula of `usporedba` instead of the tree when

@@ -29,6 +29,11 @@ constexpr double GUBITAK_ZAPISA = 1e-3;
 // and a ceiling for small trees, which converge long before.
 constexpr double RAD_DOTJERIVANJA = 5e5;
 constexpr long MAKS_EVALUACIJA = 5000;
+// Snapped constants are fractions with at most this denominator.
+constexpr int NAJVECI_NAZIVNIK = 12;
+// Constants beyond this size are not snapped: p would leave the integers a
+// double holds exactly.
+constexpr double NAJVECA_ZAOKRUZIVA = 1e12;
 
 bool konstanta(const Cvor* n) { return n->vrsta->brojOperanada == 0 && n->vrsta->naziv == "K"; }
 
@@ -54,10 +59,16 @@ std::size_t cvorova(const Cvor* n) {
   return b;
 }
 
-// A text evaluated at the abscissae of uzorak.
+// A text evaluated at the points of the score by interval means: the
+// three blocks of uzorakSrednjih, or, for a sample without them, uzorak's
+// abscissae alone, each mean then being the value at the midpoint.
 class Racun {
  public:
-  Racun() : xs(ApsciseUzorka()) {
+  Racun() : n(uzorak.size()), bezCvorova(uzorakSrednjih.size() != 3 * uzorak.size()) {
+    if (bezCvorova)
+      for (const Tocka& t : uzorak) xs.push_back(t.x);
+    else
+      for (const Tocka& t : uzorakSrednjih) xs.push_back(t.x);
     vrijednosti.resize(xs.size());
     greske.resize(xs.size());
   }
@@ -69,33 +80,62 @@ class Racun {
     return true;
   }
 
-  double kazna() const { return ZbrojKazni(uzorak, vrijednosti.data(), greske.data()); }
+  // The middle block is uzorak's abscissae: the described fitness.
+  double kazna() const {
+    return ZbrojKazni(uzorak, vrijednosti.data() + sredina(), greske.data() + sredina());
+  }
+  double srednje() const {
+    return bezCvorova ? kazna() : ZbrojKazniSrednjih(uzorak, vrijednosti.data(), greske.data());
+  }
+  Kazne kazne() const { return {kazna(), srednje()}; }
 
-  // Signed roots of the points' costs, value minus sample: their squares
-  // sum to the fitness, so least squares minimises the fitness itself.
-  // A capped point has no slope, and an error costs the cap.
+  // Signed roots of the points' costs by interval means, mean minus
+  // sample: their squares sum to the score, so least squares minimises the
+  // score itself. A capped point has no slope, and an error costs the cap.
   void reziduali(std::vector<double>& r) const {
-    for (std::size_t i = 0; i < uzorak.size(); ++i) {
-      const double k = std::sqrt(KaznaTocke(uzorak[i], vrijednosti[i], greske[i]));
-      r[i] = std::copysign(k, OgranicenaVrijednost(vrijednosti[i]) - uzorak[i].y);
+    const std::size_t s = sredina(), d = 2 * sredina();
+    for (std::size_t i = 0; i < n; ++i) {
+      const int greska = (greske[i] | greske[s + i] | greske[d + i]) != 0;
+      const double m =
+          greska       ? 0.0
+          : bezCvorova ? vrijednosti[i]
+                       : SrednjaVrijednost(vrijednosti[i], vrijednosti[s + i], vrijednosti[d + i]);
+      const double k = std::sqrt(KaznaTocke(uzorak[i], m, greska));
+      r[i] = std::copysign(k, OgranicenaVrijednost(m) - uzorak[i].y);
       if (!std::isfinite(r[i])) r[i] = std::sqrt(MAKS_KAZNA_TOCKE);
     }
   }
 
  private:
+  // Where the middle block starts: 0 when there is only the one.
+  std::size_t sredina() const { return bezCvorova ? 0 : n; }
+
   Evaluator evaluator;
   std::vector<double> xs, vrijednosti;
   std::vector<int> greske;
+  std::size_t n;
+  bool bezCvorova;
 };
+
+// The rounding level, which a score of 0 also meets where a test's sample
+// has no level of its own.
+bool naRazini(double srednje) { return srednje <= PragSrednjih; }
 
 }  // namespace
 
 Predlozak::Predlozak(const Cvor* korijen) : dijelovi(1) { rastavi(korijen, *this); }
 
-std::string Predlozak::tekst(const std::vector<double>& k, int znamenaka) const {
+std::string Predlozak::tekst(const std::vector<double>& k, int znamenaka,
+                             const std::vector<int>& nazivnici) const {
   std::string t = dijelovi[0];
-  for (std::size_t i = 0; i < k.size(); ++i)
-    t.append(formatiraj("%.*g", znamenaka, k[i])).append(dijelovi[i + 1]);
+  for (std::size_t i = 0; i < k.size(); ++i) {
+    const int q = i < nazivnici.size() ? nazivnici[i] : 0;
+    if (q > 1)
+      t.append(formatiraj("(%.0f/%d)", std::nearbyint(k[i] * q), q));
+    else
+      t.append(formatiraj("%.*g", znamenaka, k[i]));
+    t.append(dijelovi[i + 1]);
+  }
   return t;
 }
 
@@ -104,10 +144,13 @@ long BudzetDotjerivanja(std::size_t cvorova) {
   return std::max(1L, std::min(MAKS_EVALUACIJA, static_cast<long>(b)));
 }
 
-double KaznaTeksta(const std::string& tekst) {
+Kazne KazneTeksta(const std::string& tekst) {
   Racun r;
-  return r.izracunaj(tekst) ? r.kazna() : HUGE_VAL;
+  if (!r.izracunaj(tekst)) return {HUGE_VAL, HUGE_VAL};
+  return r.kazne();
 }
+
+double KaznaTeksta(const std::string& tekst) { return KazneTeksta(tekst).kazna; }
 
 std::optional<Prilagodene> PrilagodiKonstante(const Predlozak& p, long budzet, long* evaluacija) {
   if (evaluacija) *evaluacija = 0;
@@ -121,8 +164,9 @@ std::optional<Prilagodene> PrilagodiKonstante(const Predlozak& p, long budzet, l
       return;
     }
     racun.reziduali(r);
-    const double d = racun.kazna();
-    if (!najbolje || d < najbolje->kazna) najbolje = Prilagodene{k, d};
+    const Kazne d = racun.kazne();
+    if (!najbolje || d.srednje < najbolje->srednje)
+      najbolje = Prilagodene{k, d.kazna, d.srednje, {}};
   };
   IshodPrilagodbe ishod =
       Prilagodi(p.konstante, uzorak.size(), f, budzet, [] { return prekidZatrazen != 0; });
@@ -131,24 +175,86 @@ std::optional<Prilagodene> PrilagodiKonstante(const Predlozak& p, long budzet, l
   return najbolje;
 }
 
-std::optional<Dotjerano> Dotjeraj(const Cvor* korijen, double dobrota) {
-  const double granica = OMJER_POBOLJSANJA * dobrota;
+std::optional<Razlomak> NajbliziRazlomak(double c) {
+  if (!(std::fabs(c) <= NAJVECA_ZAOKRUZIVA)) return std::nullopt;
+  Razlomak najblizi{std::nearbyint(c), 1};
+  for (int q = 2; q <= NAJVECI_NAZIVNIK; ++q) {
+    const double v = std::nearbyint(c * q) / q;
+    if (std::fabs(c - v) < std::fabs(c - najblizi.vrijednost)) najblizi = {v, q};
+  }
+  // -0 is written "-0"; the fraction is the same number.
+  if (najblizi.vrijednost == 0) najblizi.vrijednost = 0;
+  return najblizi;
+}
+
+void ZaokruziKonstante(const Predlozak& p, Prilagodene& t, long budzet, long* evaluacija) {
+  if (!naRazini(t.srednje)) return;
+  t.nazivnici.resize(t.konstante.size(), 0);
+  // The snaps that change a constant; one already equal to its fraction is
+  // only written as one.
+  std::vector<std::size_t> promjene;
+  std::vector<Razlomak> razlomci(t.konstante.size());
+  for (std::size_t i = 0; i < t.konstante.size(); ++i) {
+    std::optional<Razlomak> r = NajbliziRazlomak(t.konstante[i]);
+    if (!r) continue;
+    razlomci[i] = *r;
+    if (r->vrijednost == t.konstante[i])
+      t.nazivnici[i] = r->nazivnik;
+    else
+      promjene.push_back(i);
+  }
+  Racun racun;
+  long ostalo = budzet;
+  // The snaps of `koje` on top of t; kept when the score stays at the level.
+  auto pokusaj = [&](const std::vector<std::size_t>& koje) {
+    if (ostalo <= 0 || prekidZatrazen) return false;
+    --ostalo;
+    if (evaluacija) ++*evaluacija;
+    Prilagodene novi = t;
+    for (std::size_t i : koje) {
+      novi.konstante[i] = razlomci[i].vrijednost;
+      novi.nazivnici[i] = razlomci[i].nazivnik;
+    }
+    if (!racun.izracunaj(p.tekst(novi.konstante, NAJVISE_ZNAMENAKA, novi.nazivnici))) return false;
+    const Kazne k = racun.kazne();
+    if (!naRazini(k.srednje)) return false;
+    novi.kazna = k.kazna;
+    novi.srednje = k.srednje;
+    t = std::move(novi);
+    return true;
+  };
+  if (promjene.empty() || pokusaj(promjene) || promjene.size() == 1) return;
+  for (std::size_t i : promjene) pokusaj({i});
+}
+
+std::optional<Dotjerano> Dotjeraj(const Cvor* korijen) {
+  const Kazne pocetne = KazneTeksta(korijen->ToStr());
+  // The derivative to rounding already: tuning could only fit the noise.
+  if (naRazini(pocetne.srednje)) return std::nullopt;
+  const double granica = OMJER_POBOLJSANJA * pocetne.srednje;
   const Predlozak p(korijen);
-  std::optional<Prilagodene> t = PrilagodiKonstante(p, BudzetDotjerivanja(cvorova(korijen)));
-  if (!t || !(t->kazna < granica)) return std::nullopt;
+  const long budzet = BudzetDotjerivanja(cvorova(korijen));
+  long evaluacija = 0;
+  std::optional<Prilagodene> t = PrilagodiKonstante(p, budzet, &evaluacija);
+  if (!t || !(t->srednje < granica)) return std::nullopt;
+  ZaokruziKonstante(p, *t, budzet - evaluacija);
   // The constants rounded to z digits before the algebra reads them, so
   // that its exact numbers stay as short as the search's own; the fewest
-  // digits that keep the gain, failing that the best writing.
-  const double dovoljno = t->kazna + GUBITAK_ZAPISA * (dobrota - t->kazna);
+  // digits that keep the gain, failing that the best writing. At the
+  // rounding level every writing that stays there keeps it.
+  const double dovoljno = naRazini(t->srednje)
+                              ? PragSrednjih
+                              : t->srednje + GUBITAK_ZAPISA * (pocetne.srednje - t->srednje);
   std::optional<Dotjerano> najbolji;
   for (int z = NAJMANJE_ZNAMENAKA; z <= NAJVISE_ZNAMENAKA; ++z) {
     if (prekidZatrazen) return std::nullopt;
-    std::optional<std::string> zapis = SazmiTekst(p.tekst(t->konstante, z), z);
+    std::optional<std::string> zapis = SazmiTekst(p.tekst(t->konstante, z, t->nazivnici), z);
     if (!zapis) continue;
-    const double d = KaznaTeksta(*zapis);
-    if (d <= dovoljno) return Dotjerano{std::move(*zapis), d};
-    if (!najbolji || d < najbolji->kazna) najbolji = Dotjerano{std::move(*zapis), d};
+    const Kazne d = KazneTeksta(*zapis);
+    if (d.srednje <= dovoljno) return Dotjerano{std::move(*zapis), d.kazna, d.srednje};
+    if (!najbolji || d.srednje < najbolji->srednje)
+      najbolji = Dotjerano{std::move(*zapis), d.kazna, d.srednje};
   }
-  if (!najbolji || !(najbolji->kazna < granica)) return std::nullopt;
+  if (!najbolji || !(najbolji->srednje < granica)) return std::nullopt;
   return najbolji;
 }

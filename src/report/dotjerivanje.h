@@ -7,10 +7,20 @@
 
 class Cvor;
 
-// A formula in the evaluator's syntax and its fitness against uzorak.
+// A formula's two figures against uzorak: the described fitness, which
+// compares each quotient with the formula's value at the midpoint, and the
+// score by interval means, which compares it with the formula's mean over
+// the point's step (ZbrojKazniSrednjih).
+struct Kazne {
+  double kazna;
+  double srednje;
+};
+
+// A formula in the evaluator's syntax and its two figures.
 struct Dotjerano {
   std::string tekst;
   double kazna;
+  double srednje;
 };
 
 // A tree's text cut at its constant leaves, each leaf on its own:
@@ -18,8 +28,11 @@ struct Dotjerano {
 struct Predlozak {
   explicit Predlozak(const Cvor* korijen);
   // The text with `k` in place of the constants, each written with at most
-  // `znamenaka` significant digits; 17 read back to the same double.
-  std::string tekst(const std::vector<double>& k, int znamenaka = 17) const;
+  // `znamenaka` significant digits (17 read back to the same double); a
+  // constant whose entry in `nazivnici` is a q above 1 is written as the
+  // fraction p/q it equals, so that the algebra reads it exactly.
+  std::string tekst(const std::vector<double>& k, int znamenaka = 17,
+                    const std::vector<int>& nazivnici = {}) const;
 
   std::vector<std::string> dijelovi;
   std::vector<double> konstante;  // as the tree holds them
@@ -29,26 +42,50 @@ struct Predlozak {
 // that it takes about a quarter of a second at most whatever the tree.
 long BudzetDotjerivanja(std::size_t cvorova);
 
+// Both figures of a formula's text, through the evaluator, from one
+// evaluation at the points of uzorakSrednjih (whose middle block is
+// uzorak's abscissae); infinities for a text that does not parse.
+Kazne KazneTeksta(const std::string& tekst);
 // The fitness of a formula's text against uzorak through the evaluator, as
 // the search scores its trees; an infinity for a text that does not parse.
 double KaznaTeksta(const std::string& tekst);
 
-// The best constants that tuning found and the fitness of their text.
+// The best constants that tuning found and both figures of their text.
 struct Prilagodene {
   std::vector<double> konstante;
   double kazna;
+  double srednje;
+  // For each constant, q when it was snapped to a fraction p/q, else 0.
+  std::vector<int> nazivnici;
 };
 
-// The template's constants tuned by least squares over the fitness's own
-// per-point costs against uzorak, within `budzet` evaluations. Nothing when
-// it has no constant, as many as uzorak has points or more, or when an
-// interrupt comes meanwhile. `evaluacija`, when given, receives the number
-// of evaluations made.
+// The template's constants tuned by least squares over the per-point costs
+// of the score by interval means, within `budzet` evaluations: the
+// constants with the lowest such score. Nothing when it has no constant, as
+// many as uzorak has points or more, or when an interrupt comes meanwhile.
+// `evaluacija`, when given, receives the number of evaluations made.
 std::optional<Prilagodene> PrilagodiKonstante(const Predlozak& p, long budzet,
                                               long* evaluacija = nullptr);
 
-// The result's constants tuned and the formula simplified, its numbers with
-// as few significant digits as keep the gain (at least six), and the
-// fitness of that very text; nothing unless it is below 0.99 times
-// `dobrota`, the fitness of the tree.
-std::optional<Dotjerano> Dotjeraj(const Cvor* korijen, double dobrota);
+// The nearest of the fractions p/q with q at most 12 (integers first on a
+// tie) and its q; nothing for a constant too large to snap.
+struct Razlomak {
+  double vrijednost;
+  int nazivnik;
+};
+std::optional<Razlomak> NajbliziRazlomak(double c);
+
+// A formula at the rounding level (t.srednje <= PragSrednjih) with its
+// constants snapped to simple fractions wherever it stays there: all of
+// them at once, failing that one at a time, each kept only while the score
+// by interval means stays at or below PragSrednjih. `t` is left as it is
+// when its score is above that level. At most `budzet` evaluations; their
+// number is added to `evaluacija` when given.
+void ZaokruziKonstante(const Predlozak& p, Prilagodene& t, long budzet, long* evaluacija = nullptr);
+
+// The result's constants tuned by interval means and snapped as above, the
+// formula simplified, its numbers with as few significant digits as keep
+// the gain (at least six), and both figures of that very text; nothing
+// unless its score by interval means is below 0.99 times the tree's own,
+// and nothing for a tree at the rounding level already.
+std::optional<Dotjerano> Dotjeraj(const Cvor* korijen);

@@ -11,20 +11,27 @@
 #include "report/datoteka.h"
 #include "report/dotjerivanje.h"
 #include "report/ispis.h"
+#include "report/jednakost.h"
 #include "stanje/stanje.h"
 #include "tree/cvor.h"
 
 namespace {
 
-// A row is recommended only within this factor of the lowest fitness.
+// A row is recommended only within this factor of the lowest score.
 constexpr double RASPON_PREPORUKE = 1.5;
-// Node evaluations of formulas for tuning and scoring the front: about
-// 0.2 s at most (one node of a formula rendered, parsed and evaluated over
-// the sample takes up to 1.2 us with the transcendental functions).
-constexpr double RAD_PRILAGODBE = 1.5e5;
+// Node evaluations of formulas at the points of the score by interval
+// means (three per point of the sample) for tuning, snapping and scoring
+// the front: about 0.3 s at most (one node of a formula rendered, parsed
+// and evaluated at 300 points takes up to 3 us with the transcendental
+// functions).
+constexpr double RAD_PRILAGODBE = 1e5;
 // Nodes that the algebra may simplify or compare for the rows: the slowest
 // trees of the benchmark take up to 35 us a node, so about 0.15 s.
 constexpr double RAD_ALGEBRE = 4000;
+// The same units for the comparisons by numbers, each worth this many
+// evaluations (TOCAKA_JEDNAKOSTI points against 300), so about 0.05 s.
+constexpr double RAD_BROJEVA = 2e4;
+constexpr double EVALUACIJA_JEDNAKOSTI = 4;
 // Fewer evaluations than this are no tuning worth starting.
 constexpr long NAJMANJE_EVALUACIJA = 20;
 // The numbers of a simplified row: the fewest significant digits first.
@@ -38,12 +45,12 @@ struct Kandidat {
   const Cvor* stablo;
   Predlozak predlozak;
   std::vector<double> konstante;
+  std::vector<int> nazivnici;
   bool prilagoden;
   RedakFronte redak;
 };
 
-// What the comparison with the exact derivative says of an equal formula.
-constexpr const char* JEDNAKO = " (jednako)";
+bool naRazini(double srednje) { return srednje <= PragSrednjih; }
 
 // The comparison of a formula's text with the exact derivative of f.
 std::optional<std::string> ocjena(const std::string& tekst) {
@@ -55,91 +62,138 @@ bool jednako(const std::string& tekst) { return ocjena(tekst) == JEDNAKO; }
 // The gain per node of row i over row i - 1; 0 for the first.
 double dobitak(const std::vector<RedakFronte>& r, std::size_t i) {
   if (i == 0) return 0;
-  if (r[i].kazna == 0) return HUGE_VAL;
-  return -std::log(r[i].kazna / r[i - 1].kazna) /
+  if (r[i].srednje == 0) return HUGE_VAL;
+  return -std::log(r[i].srednje / r[i - 1].srednje) /
          static_cast<double>(r[i].cvorova - r[i - 1].cvorova);
 }
 
-// The member with its constants tuned when that gains, within `evaluacija`
-// evaluations, and the fitness of its plain text; `rad` is charged with the
-// node evaluations spent.
+void postavi(RedakFronte& r, std::string formula, const Kazne& k) {
+  r.formula = std::move(formula);
+  r.kazna = k.kazna;
+  r.srednje = k.srednje;
+  r.jednako = naRazini(k.srednje);
+}
+
+// The member scored by both figures; off the rounding level, with its
+// constants tuned by interval means when that gains, within `evaluacija`
+// evaluations; at it, with its constants snapped. `rad` is charged with
+// the node evaluations spent.
 Kandidat kandidat(const Fronta::Clan& c, long evaluacija, double& rad) {
   const double n = static_cast<double>(c.cvorova);
-  Kandidat k{c.stablo, Predlozak(c.stablo), {}, false, {c.cvorova, "", 0, "", false}};
-  k.konstante = k.predlozak.konstante;
-  if (evaluacija >= NAJMANJE_EVALUACIJA) {
-    long e = 0;
-    std::optional<Prilagodene> t = PrilagodiKonstante(k.predlozak, evaluacija, &e);
-    rad += n * static_cast<double>(e);
-    if (t && t->kazna < OMJER_POBOLJSANJA * c.dobrota) {
-      k.konstante = t->konstante;
+  Kandidat k{c.stablo, Predlozak(c.stablo), {}, {}, false, {c.cvorova, "", 0, 0, "", false, false}};
+  const Kazne pocetne = KazneTeksta(c.stablo->ToStr());
+  rad += n;
+  postavi(k.redak, c.stablo->ToStr(), pocetne);
+  Prilagodene t{k.predlozak.konstante, pocetne.kazna, pocetne.srednje, {}};
+  long e = 0;
+  if (!naRazini(pocetne.srednje) && evaluacija >= NAJMANJE_EVALUACIJA) {
+    std::optional<Prilagodene> p = PrilagodiKonstante(k.predlozak, evaluacija, &e);
+    if (p && p->srednje < OMJER_POBOLJSANJA * pocetne.srednje) {
+      t = std::move(*p);
       k.prilagoden = true;
-      k.redak.formula = k.predlozak.tekst(k.konstante);
-      k.redak.kazna = t->kazna;
-      return k;
     }
   }
-  rad += n;
-  k.redak.formula = c.stablo->ToStr();
-  k.redak.kazna = KaznaTeksta(k.redak.formula);
+  ZaokruziKonstante(k.predlozak, t, evaluacija - e, &e);
+  rad += n * static_cast<double>(e);
+  k.konstante = t.konstante;
+  k.nazivnici = t.nazivnici;
+  const bool zaokruzen =
+      std::any_of(t.nazivnici.begin(), t.nazivnici.end(), [](int q) { return q > 0; });
+  if (k.prilagoden || zaokruzen)
+    postavi(k.redak, k.predlozak.tekst(k.konstante, 17, k.nazivnici), {t.kazna, t.srednje});
   return k;
 }
 
-// The row's text simplified, with as few digits as keep its fitness, or
-// else the best writing while it costs less than the ratio of an
-// improvement more (exact algebra can differ from doubles where terms
-// cancel); `rad` is charged with the nodes simplified. Unchanged when no
-// writing does.
+// The row's text simplified, with as few digits as keep its score by
+// interval means, or else the best writing while it costs less than the
+// ratio of an improvement more (exact algebra can differ from doubles where
+// terms cancel); at the rounding level any writing that stays there. `rad`
+// is charged with the nodes simplified. Unchanged when no writing does.
 void sazmi(Kandidat& k, double& rad) {
   const double n = static_cast<double>(k.redak.cvorova);
   // Tuning fits the difference quotients, which the exact derivative misses
-  // by a little: a tree that is the exact derivative is shown as it is.
+  // where f is singular: a tree that is the exact derivative is shown as it is.
   if (k.prilagoden && rad + 2 * n <= RAD_ALGEBRE && !prekidZatrazen) {
     rad += 2 * n;
     std::optional<std::string> s = SazmiStablo(k.stablo);
     if (s && jednako(*s)) {
-      k.redak.formula = std::move(*s);
-      k.redak.kazna = KaznaTeksta(k.redak.formula);
+      const Kazne d = KazneTeksta(*s);
+      postavi(k.redak, std::move(*s), d);
       k.redak.ocjena = JEDNAKO;
       return;
     }
   }
-  const double dovoljno = k.redak.kazna + GUBITAK_ZAPISA * std::fabs(k.redak.kazna);
+  const double srednje = k.redak.srednje;
+  const double dovoljno =
+      naRazini(srednje) ? PragSrednjih : srednje + GUBITAK_ZAPISA * std::fabs(srednje);
   std::optional<std::string> najbolji;
-  double kazna = HUGE_VAL;
+  Kazne kazne{HUGE_VAL, HUGE_VAL};
   for (int z : ZNAMENKE_ZAPISA) {
     if (rad + n > RAD_ALGEBRE || prekidZatrazen) break;
     rad += n;
-    std::optional<std::string> s = SazmiTekst(k.predlozak.tekst(k.konstante, z), z);
+    std::optional<std::string> s = SazmiTekst(k.predlozak.tekst(k.konstante, z, k.nazivnici), z);
     if (!s) continue;
-    const double d = KaznaTeksta(*s);
-    if (d < kazna) {
+    const Kazne d = KazneTeksta(*s);
+    if (d.srednje < kazne.srednje) {
       najbolji = std::move(s);
-      kazna = d;
+      kazne = d;
     }
-    if (d <= dovoljno) break;
+    if (d.srednje <= dovoljno) break;
   }
-  if (!najbolji || !(kazna * OMJER_POBOLJSANJA < k.redak.kazna)) return;
-  k.redak.formula = std::move(*najbolji);
-  k.redak.kazna = kazna;
+  if (!najbolji) return;
+  if (!(kazne.srednje * OMJER_POBOLJSANJA < srednje) &&
+      !(naRazini(srednje) && naRazini(kazne.srednje)))
+    return;
+  postavi(k.redak, std::move(*najbolji), kazne);
 }
 
-// Only the rows whose fitness is below every smaller row's.
-template <typename T, typename Kazna>
-std::vector<T> padajuci(std::vector<T> v, Kazna kazna) {
+// Only the rows whose score by interval means is below every smaller row's.
+template <typename T, typename Srednje>
+std::vector<T> padajuci(std::vector<T> v, Srednje srednje) {
   std::vector<T> r;
   for (T& t : v)
-    if (std::isfinite(kazna(t)) && (r.empty() || kazna(t) < kazna(r.back())))
+    if (std::isfinite(srednje(t)) && (r.empty() || srednje(t) < srednje(r.back())))
       r.push_back(std::move(t));
   return r;
+}
+
+// The verdicts of the rows that have none yet: by algebra, smallest row
+// first, within what the simplifications left of `algebra`; then, for a row
+// at the rounding level that algebra did not find equal, by numbers.
+void ocijeni(std::vector<RedakFronte>& redovi, double algebra) {
+  std::vector<std::string> tekstovi;
+  std::vector<std::size_t> kojima;
+  for (std::size_t i = 0; i < redovi.size(); ++i) {
+    if (!redovi[i].ocjena.empty()) continue;
+    algebra += static_cast<double>(redovi[i].cvorova);
+    if (algebra > RAD_ALGEBRE || prekidZatrazen) break;
+    tekstovi.push_back(redovi[i].formula);
+    kojima.push_back(i);
+  }
+  if (!tekstovi.empty()) {
+    std::vector<std::optional<std::string>> ocjene =
+        OcjeneTekstova(tekstovi, TekstFunkcije, ApsciseUzorka());
+    for (std::size_t i = 0; i < ocjene.size(); ++i)
+      redovi[kojima[i]].ocjena = ocjene[i].value_or("");
+  }
+  std::optional<JednakostBrojevima> brojevi;
+  double rad = 0;
+  for (RedakFronte& r : redovi) {
+    if (!naRazini(r.srednje) || JednakaOcjena(r.ocjena)) continue;
+    rad += EVALUACIJA_JEDNAKOSTI * static_cast<double>(r.cvorova);
+    if (rad > RAD_BROJEVA || prekidZatrazen) break;
+    if (!brojevi) brojevi.emplace();
+    if (brojevi->jednako(r.formula)) r.ocjena = JEDNAKO_NUMERICKI;
+  }
+  for (RedakFronte& r : redovi) r.jednako = JednakaOcjena(r.ocjena);
 }
 
 void zapisiFrontu(const std::vector<RedakFronte>& redovi) {
   std::FILE* f = OtvoriPrivremenu("Fronta.novi");
   if (!f) return JaviGreskuDatoteke("Fronta");
   for (const RedakFronte& r : redovi)
-    std::fprintf(f, "%zu\t%.17g\t%s%s\n", r.cvorova, r.kazna, r.formula.c_str(),
-                 r.preporucena ? "\tpreporucena" : "");
+    std::fprintf(f, "%zu\t%.17g\t%.17g\t%s%s%s\n", r.cvorova, r.kazna, r.srednje, r.formula.c_str(),
+                 r.jednako ? "\tjednako" : "", r.preporucena ? "\tpreporucena" : "");
   ZatvoriPrivremenu(f, "Fronta.novi", "Fronta");
 }
 
@@ -166,11 +220,13 @@ std::vector<std::size_t> OdaberiRetkeFronte(const std::vector<RedakFronte>& r) {
 
 std::size_t PreporucenaFronte(const std::vector<RedakFronte>& redovi) {
   if (redovi.empty()) return 0;
-  double najmanja = redovi[0].kazna;
-  for (const RedakFronte& r : redovi) najmanja = std::min(najmanja, r.kazna);
+  for (std::size_t i = 0; i < redovi.size(); ++i)
+    if (redovi[i].jednako) return i;
+  double najmanja = redovi[0].srednje;
+  for (const RedakFronte& r : redovi) najmanja = std::min(najmanja, r.srednje);
   std::size_t izbor = redovi.size();
   for (std::size_t i = 0; i < redovi.size(); ++i) {
-    if (!(redovi[i].kazna <= RASPON_PREPORUKE * najmanja)) continue;
+    if (!(redovi[i].srednje <= RASPON_PREPORUKE * najmanja)) continue;
     if (izbor == redovi.size() || dobitak(redovi, i) > dobitak(redovi, izbor)) izbor = i;
   }
   return izbor == redovi.size() ? 0 : izbor;
@@ -189,7 +245,7 @@ std::vector<RedakFronte> RedoviFronte(const std::vector<Fronta::Clan>& clanovi) 
     kandidati.push_back(kandidat(clanovi[i], evaluacija, rad));
     preostalo -= rad;
   }
-  kandidati = padajuci(std::move(kandidati), [](const Kandidat& k) { return k.redak.kazna; });
+  kandidati = padajuci(std::move(kandidati), [](const Kandidat& k) { return k.redak.srednje; });
   std::vector<RedakFronte> prvi;
   for (const Kandidat& k : kandidati) prvi.push_back(k.redak);
   std::vector<Kandidat> izabrani;
@@ -206,24 +262,10 @@ std::vector<RedakFronte> RedoviFronte(const std::vector<Fronta::Clan>& clanovi) 
     if (i != p) sazmi(kandidati[i], algebra);
   std::vector<RedakFronte> redovi;
   for (Kandidat& k : kandidati) redovi.push_back(std::move(k.redak));
-  redovi = padajuci(std::move(redovi), [](const RedakFronte& r) { return r.kazna; });
+  redovi = padajuci(std::move(redovi), [](const RedakFronte& r) { return r.srednje; });
   if (redovi.empty()) return redovi;
+  ocijeni(redovi, algebra);
   redovi[PreporucenaFronte(redovi)].preporucena = true;
-  // The comparisons with the exact derivative, smallest row first, within
-  // what the simplifications left.
-  std::vector<std::string> tekstovi;
-  std::vector<std::size_t> kojima;
-  for (std::size_t i = 0; i < redovi.size(); ++i) {
-    if (!redovi[i].ocjena.empty()) continue;
-    algebra += static_cast<double>(redovi[i].cvorova);
-    if (algebra > RAD_ALGEBRE || prekidZatrazen) break;
-    tekstovi.push_back(redovi[i].formula);
-    kojima.push_back(i);
-  }
-  if (tekstovi.empty()) return redovi;
-  std::vector<std::optional<std::string>> ocjene =
-      OcjeneTekstova(tekstovi, TekstFunkcije, ApsciseUzorka());
-  for (std::size_t i = 0; i < ocjene.size(); ++i) redovi[kojima[i]].ocjena = ocjene[i].value_or("");
   return redovi;
 }
 
@@ -231,7 +273,8 @@ void IzlazFronte(const Fronta& fronta) {
   std::vector<RedakFronte> redovi = RedoviFronte(fronta.nedominirani());
   if (!redovi.empty()) IspisiRedakIspod("Fronta (najmanja Kazna za broj cvorova):");
   for (const RedakFronte& r : redovi)
-    IspisiRedakIspod(formatiraj("Cvorova: %4zu  Kazna: %-12.6g  ", r.cvorova, r.kazna) + r.formula +
-                     r.ocjena + (r.preporucena ? "  <- preporucena" : ""));
+    IspisiRedakIspod(formatiraj("Cvorova: %4zu  Kazna: %-12.6g  Srednje: %-12.6g  ", r.cvorova,
+                                r.kazna, r.srednje) +
+                     r.formula + r.ocjena + (r.preporucena ? "  <- preporucena" : ""));
   zapisiFrontu(redovi);
 }

@@ -9,6 +9,7 @@
 #include "report/datoteka.h"
 #include "report/dotjerivanje.h"
 #include "report/ispis.h"
+#include "report/jednakost.h"
 #include "stanje/stanje.h"
 
 namespace {
@@ -32,16 +33,33 @@ void zapisiUzorak() {
   ZatvoriPrivremenu(f, "uzorak.novi", "uzorak");
 }
 
-// The result simplified, then with its constants tuned where that counts,
-// and, when f is known, the exact derivative beside the better of the two.
+// " (jednako, numericki)" in place of a verdict that algebra did not find
+// equal, when the formula's text is at the rounding level and agrees with
+// the exact derivative by numbers.
+void provjeriBrojevima(std::optional<std::string>& ocjena, const std::string& tekst) {
+  if (!ocjena || JednakaOcjena(*ocjena)) return;
+  if (!(KazneTeksta(tekst).srednje <= PragSrednjih)) return;
+  if (JednakostBrojevima().jednako(tekst)) ocjena = JEDNAKO_NUMERICKI;
+}
+
+// The result simplified and, when f is known, compared with the exact
+// derivative. A result equal to it is left as it is; any other has its
+// constants tuned where that counts, and the verdict then concerns the
+// tuned formula, the row printed just above it.
 void ispisiSazetak(const Jedinka* j) {
   const std::vector<double> apscise = ApsciseUzorka();
-  std::optional<Dotjerano> d = Dotjeraj(j->korijen, j->dobrota);
-  std::optional<std::string> usporedba;
-  if (d) usporedba = d->tekst;
-  Sazetak s = SazmiRezultat(j->korijen, TekstFunkcije, apscise, usporedba);
+  Sazetak s = SazmiRezultat(j->korijen, TekstFunkcije, apscise);
+  provjeriBrojevima(s.ocjena, j->ToStr());
+  std::optional<Dotjerano> d;
+  if (!s.ocjena || !JednakaOcjena(*s.ocjena)) d = Dotjeraj(j->korijen);
+  if (d && s.derivacija) {
+    s.ocjena = OcjeneTekstova({d->tekst}, TekstFunkcije, apscise)[0];
+    provjeriBrojevima(s.ocjena, d->tekst);
+  }
   if (s.sazeto) IspisiRedakIspod("Sazeto: " + *s.sazeto);
-  if (d) IspisiRedakIspod("Dotjerano: " + d->tekst + formatiraj(" (Kazna: %.6g)", d->kazna));
+  if (d)
+    IspisiRedakIspod("Dotjerano: " + d->tekst +
+                     formatiraj(" (Kazna: %.6g, Srednje: %.6g)", d->kazna, d->srednje));
   if (s.derivacija) IspisiRedakIspod("Tocna derivacija: " + *s.derivacija + s.ocjena.value_or(""));
 }
 

@@ -64,9 +64,16 @@ plot_ok() {
     grep -qxF "Fronta: najmanja Kazna za broj cvorova" "$w.fronta" ||
       fail "$w: the last page of the PDF is not the front's"
     grep -qxF "broj cvorova" "$w.fronta" || fail "$w: the front's page has no axis of node counts"
+    grep -qxF Kazna "$w.fronta" && grep -qxF Srednje "$w.fronta" ||
+      fail "$w: the front's page does not draw both figures"
     if grep -q $'\tpreporucena$' "$w/Fronta"; then
       grep -qxF preporucena "$w.fronta" || fail "$w: the front's page does not mark the recommended row"
     fi
+    if grep -q $'\tjednako\(\t\|$\)' "$w/Fronta"; then
+      grep -qxF jednako "$w.fronta" || fail "$w: the front's page does not mark the row equal to the derivative"
+    fi
+    # The log axis in powers of ten, not in decimals.
+    ! grep -q '^0\.0000' "$w.fronta" || fail "$w: the front's log axis is labelled in decimals"
   fi
   for ((i = 1; i <= k; i++)); do
     caption=$(sed -n "$((3 * i - 1))p" "$w/ZaGnuplot" | sed 's/^pause -1 " //; s/ " $//')
@@ -121,7 +128,7 @@ k=${#formule[@]}
 plot_ok "$w" argument none
 echo "written pair: $k pages and the PNG"
 # With a front beside them, an exact fit among its rows.
-printf '1\t153.25\tx\n5\t0.5\t2*x+sin(x)\tpreporucena\n9\t0\t2*x+sin(x)^2\n' >"$w/Fronta"
+printf '1\t153.25\t153.5\tx\n5\t0.5\t0.25\t2*x+sin(x)\tpreporucena\n9\t1.5e-06\t0\t2*x+sin(x)^2\tjednako\n11\t1e-06\t0\t2*x+sin(x)^2+0*x\n' >"$w/Fronta"
 plot_ok "$w" argument none
 echo "written pair with a front: $k pages, the front's and the PNG"
 rm "$w/Fronta"
@@ -152,7 +159,9 @@ pripremi() {
     "a lost line") sed -i '14d' "$f" ;;
     "a word in uzorak") sed -i '6s/ .*/ `touch pokrenuto`/' "$w/uzorak" ;;
     "abscissas that do not increase") tac "$dobar/uzorak" >"$w/uzorak" ;;
-    "a command in Fronta") printf '3\t1e-3\t2*x\n5\t1e-4`touch pokrenuto`\t2*x+1\n' >"$w/Fronta" ;;
+    "a command in Fronta") printf '3\t1e-3\t1e-3\t2*x\n5\t1e-4\t1e-4`touch pokrenuto`\t2*x+1\n' >"$w/Fronta" ;;
+    "a Fronta without Srednje") printf '3\t1e-3\t2*x\n' >"$w/Fronta" ;;
+    "a word after the formula") printf '3\t1e-3\t1e-3\t2*x\tsystem\n' >"$w/Fronta" ;;
   esac
 }
 slucajevi=(
@@ -170,6 +179,8 @@ slucajevi=(
   "a word in uzorak" "uzorak is malformed: line 6"
   "abscissas that do not increase" "uzorak is malformed: its abscissas do not increase"
   "a command in Fronta" "Fronta is malformed: line 2"
+  "a Fronta without Srednje" "Fronta is malformed: line 1"
+  "a word after the formula" "Fronta is malformed: line 1"
 )
 for ((i = 0; i < ${#slucajevi[@]}; i += 2)); do
   ime=${slucajevi[i]}

@@ -230,8 +230,8 @@ procitaj_rezultat() {
 procitaj_rezultat nagibar
 [[ "$formula" =~ ^[^\ ]+$ ]] || fail "row 18 holds no formula: '$formula'"
 [[ "$sazeto" =~ ^Sazeto:\ [^\ ]+$ ]] || fail "the row after the formula is not 'Sazeto: ' and a formula: '$sazeto'"
-[ -z "$dotjerano" ] || [[ "$dotjerano" =~ ^Dotjerano:\ [^\ ]+\ \(Kazna:\ [0-9.e+-]+\)$ ]] ||
-  fail "the row after 'Sazeto' is not 'Dotjerano: ', a formula and its Kazna: '$dotjerano'"
+[ -z "$dotjerano" ] || [[ "$dotjerano" =~ ^Dotjerano:\ [^\ ]+\ \(Kazna:\ [0-9.e+-]+,\ Srednje:\ [0-9.e+-]+\)$ ]] ||
+  fail "the row after 'Sazeto' is not 'Dotjerano: ', a formula and its figures: '$dotjerano'"
 # d/dx of exp(x)+abs(x-1.5); no result of these operators equals it.
 [[ "$derivacija" =~ ^Tocna\ derivacija:\ \(-1\.5\+x\)/abs\(-1\.5\+x\)\+exp\(x\)\ \(najvece\ odstupanje:\ ([0-9.e+-]+|inf)\)$ ]] ||
   fail "the row after 'Sazeto' is not the exact derivative with its deviation: '$derivacija'"

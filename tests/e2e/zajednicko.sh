@@ -115,7 +115,7 @@ zapisi_zagnuplot() {
 
 # The result behind "Gotovo! ..." in the output $1, written into a file as
 # plain lines: a line end, the formula and a line end, then the rows
-# "Sazeto: ", "Dotjerano: " (a formula and " (Kazna: D)") and "Tocna
+# "Sazeto: ", "Dotjerano: " (a formula and " (Kazna: D, Srednje: S)") and "Tocna
 # derivacija: ", each ended by a line end (any may be left out), then the
 # front: its heading and rows "Cvorova: ", each ended by a line end (left
 # out when it has none), and nothing more. Sets `formula`, `sazeto`,
@@ -132,17 +132,18 @@ procitaj_formulu() {
   if [[ "$ostatak" == *$'\nFronta (najmanja Kazna za broj cvorova):\n'* ]]; then
     fronta=${ostatak#*$'\nFronta (najmanja Kazna za broj cvorova):\n'}
     ostatak=${ostatak%%Fronta (najmanja Kazna za broj cvorova):$'\n'*}
-    local fre=$'^(Cvorova: +[0-9]+  Kazna: [0-9.e+-]+ +[^\e\n]+\n)+$'
+    local fre=$'^(Cvorova: +[0-9]+  Kazna: [0-9.e+-]+ +Srednje: [0-9.e+-]+ +[^\e\n]+\n)+$'
     [[ "$fronta" =~ $fre ]] || fail "$1: the front is not rows and their line ends: $(printf '%q' "$fronta")"
     fronta_redaka=$(printf '%s' "$fronta" | grep -c '^Cvorova: ')
   fi
-  local re=$'^\n([^\e\n ]+)\n(Sazeto: ([^\e\n]+)\n)?(Dotjerano: ([^\e\n ]+) \\(Kazna: ([0-9.e+-]+)\\)\n)?(Tocna derivacija: ([^\e\n]+)\n)?$'
+  local re=$'^\n([^\e\n ]+)\n(Sazeto: ([^\e\n]+)\n)?(Dotjerano: ([^\e\n ]+) \\(Kazna: ([0-9.e+-]+), Srednje: ([0-9.e+-]+)\\)\n)?(Tocna derivacija: ([^\e\n]+)\n)?$'
   [[ "$ostatak" =~ $re ]] || fail "$1: the result is not one formula, its rows and their line ends: $(printf '%q' "$ostatak")"
   formula=${BASH_REMATCH[1]}
   sazeto=${BASH_REMATCH[3]}
   dotjerano=${BASH_REMATCH[5]}
   dotjerano_kazna=${BASH_REMATCH[6]}
-  derivacija=${BASH_REMATCH[8]}
+  dotjerano_srednje=${BASH_REMATCH[7]}
+  derivacija=${BASH_REMATCH[9]}
 }
 
 # The output $1 as plain lines: no escape byte; the line $2 first, when given;
@@ -160,7 +161,7 @@ provjeri_obicne_redke() {
     FNR == 1 && prvi != "" { if ($0 != prvi) los("not \"" prvi "\""); pomak = 1; next }
     FNR - pomak <= 4 { split(naslov, t, "|"); if (FNR - pomak == 2 ? $0 !~ t[2] : $0 != t[FNR - pomak]) los("not the title"); next }
     kraj == 1 { if ($0 !~ /^[^ ]+$/) los("not a formula"); kraj++; next }
-    fronta { if ($0 !~ /^Cvorova: +[0-9]+  Kazna: [0-9.e+-]+ +[^ ]/) los("not a row of the front"); next }
+    fronta { if ($0 !~ /^Cvorova: +[0-9]+  Kazna: [0-9.e+-]+ +Srednje: [0-9.e+-]+ +[^ ]/) los("not a row of the front"); next }
     kraj && $0 == "Fronta (najmanja Kazna za broj cvorova):" { fronta = 1; next }
     kraj { if ($0 !~ /^[A-Z][a-z ]*: [^ ]/) los("not a row below the result"); if ($0 ~ /^Sazeto: /) ns++; if ($0 ~ /^Tocna derivacija: /) nt++; next }
     $0 == "Gotovo! Najbolja nadena funkcija:" { kraj = 1; next }
@@ -176,9 +177,11 @@ provjeri_obicne_redke() {
 }
 
 # Fronta in $1, beside the output $2 read by procitaj_formulu: one line for
-# each row shown (`fronta_redaka`), the node count, the Kazna and the
-# formula separated by tabs, the counts rising and the Kazna falling, and
-# exactly one row with a fourth field "preporucena" when there are rows.
+# each row shown (`fronta_redaka`), the node count, the Kazna, the score by
+# interval means (Srednje) and the formula separated by tabs, then the field
+# "jednako" on a row equal to the exact derivative and the field
+# "preporucena" on the recommended one; the counts rising and Srednje
+# falling, and exactly one recommended row when there are rows.
 provjeri_frontu() {
   local f="$1/Fronta"
   [ -f "$f" ] || fail "$f was not written"
@@ -187,10 +190,11 @@ provjeri_frontu() {
   [ ! -s "$f" ] || [ "$(tail -c 1 "$f" | od -An -tx1 | tr -d ' ')" = 0a ] || fail "$f does not end with a line end"
   awk -F'\t' '
     function los(s) { print "line " NR ": " s ": " $0; bad = 1; exit }
-    NF < 3 || NF > 4 || $1 !~ /^[1-9][0-9]*$/ || $2 !~ /^[0-9.e+-]+$/ || $3 == "" { los("not a row") }
-    NF == 4 { if ($4 != "preporucena") los("not a recommended row"); p++ }
-    NR > 1 && !($1 + 0 > n && $2 + 0 < d) { los("not smaller in Kazna and larger than the row before") }
-    { n = $1 + 0; d = $2 + 0 }
+    NF < 4 || NF > 6 || $1 !~ /^[1-9][0-9]*$/ || $2 !~ /^[0-9.e+-]+$/ || $3 !~ /^[0-9.e+-]+$/ || $4 == "" { los("not a row") }
+    { i = 5; if ($i == "jednako") i++; if ($i == "preporucena") { p++; i++ } }
+    i != NF + 1 { los("not the fields jednako and preporucena after the formula") }
+    NR > 1 && !($1 + 0 > n && $3 + 0 < d) { los("not smaller in Srednje and larger than the row before") }
+    { n = $1 + 0; d = $3 + 0 }
     END { if (!bad && NR > 0 && p != 1) { print p " recommended rows"; bad = 1 }; exit bad }' "$f" ||
     fail "$f is not the front's rows"
 }
@@ -240,12 +244,12 @@ provjeri_derivaciju() {
   fi
 }
 
-# The row "Dotjerano", when procitaj_formulu found one, against the fitness
-# $1 of the formula shown (six decimals, as ZaGnuplot writes it): its Kazna
-# is below 0.99 of it. The Kazna has six significant digits, so it may be
-# rounded up by five parts in a million past that bound.
+# The row "Dotjerano", when procitaj_formulu found one: both its figures
+# are numbers, none negative. Whether tuning gained is decided by the score
+# by interval means of the search's tree, which the output does not show:
+# the unit tests check it.
 provjeri_dotjerano() {
   [ -z "$dotjerano" ] && return 0
-  awk -v d="$dotjerano_kazna" -v s="$1" 'BEGIN { exit !(d < 0.99 * s + 1e-6 + 1e-5 * d) }' ||
-    fail "the tuned formula '$dotjerano' (Kazna $dotjerano_kazna) does not improve on the result's $1"
+  awk -v d="$dotjerano_kazna" -v s="$dotjerano_srednje" 'BEGIN { exit !(d + 0 >= 0 && s + 0 >= 0) }' ||
+    fail "the tuned formula '$dotjerano' has a negative figure (Kazna $dotjerano_kazna, Srednje $dotjerano_srednje)"
 }

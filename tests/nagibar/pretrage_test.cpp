@@ -239,28 +239,31 @@ TEST_F(PretrageTest, ASearchForShortFormulasIsKeptAsAnyOther) {
 
 // The program itself scores nothing: every row comes from a child's front.
 // The best of all was offered to the front of the search that found it, so
-// the merged front reaches it, and each row scores as its text.
+// the merged front reaches it, and each row scores as its text: the rows
+// fall in the score by interval means and the last is no worse than the
+// best of all by it.
 TEST_F(PretrageTest, TheFrontsOfAllSearchesAreMergedAndShown) {
   EXPECT_EQ(Pokreni(opcije(3, 11)), 0);
   nijednoDijete();
   ASSERT_FALSE(MeduRezultati.empty());
-  const double najbolja = MeduRezultati.back()->dobrota;
+  const double najbolja = SrednjePrekoEvaluatora(MeduRezultati.back()->ToStr());
 
   std::istringstream f(dir.procitaj("Fronta"));
-  std::vector<double> kazne;
+  std::vector<double> srednje;
   for (std::string linija; std::getline(f, linija);) {
     std::vector<std::string> polja;
     std::istringstream l(linija);
     for (std::string p; std::getline(l, p, '\t');) polja.push_back(p);
-    ASSERT_GE(polja.size(), 3u) << linija;
-    kazne.push_back(std::strtod(polja[1].c_str(), nullptr));
-    EXPECT_EQ(kazne.back(), KaznaPrekoEvaluatora(polja[2])) << linija;
-    if (kazne.size() > 1) {
-      EXPECT_LT(kazne.back(), kazne[kazne.size() - 2]) << linija;
+    ASSERT_GE(polja.size(), 4u) << linija;
+    EXPECT_EQ(std::strtod(polja[1].c_str(), nullptr), KaznaPrekoEvaluatora(polja[3])) << linija;
+    srednje.push_back(std::strtod(polja[2].c_str(), nullptr));
+    EXPECT_EQ(srednje.back(), SrednjePrekoEvaluatora(polja[3])) << linija;
+    if (srednje.size() > 1) {
+      EXPECT_LT(srednje.back(), srednje[srednje.size() - 2]) << linija;
     }
   }
-  ASSERT_GE(kazne.size(), 2u) << konzola.zapis;
-  EXPECT_LT(kazne.back() * OMJER_POBOLJSANJA, najbolja) << konzola.zapis;
+  ASSERT_GE(srednje.size(), 2u) << konzola.zapis;
+  EXPECT_LE(srednje.back(), najbolja) << konzola.zapis;
   EXPECT_NE(konzola.zapis.find("\nFronta (najmanja Kazna za broj cvorova):\nCvorova: "),
             std::string::npos)
       << konzola.zapis;

@@ -44,6 +44,8 @@ void NagibarTest::SetUp() {
   konstante.clear();
   napuniTabliceVrsta();
   uzorak.clear();
+  uzorakSrednjih.clear();
+  PragSrednjih = 0;
   for (Jedinka* j : MeduRezultati) delete j;
   MeduRezultati.clear();
   Amplituda = 0;
@@ -189,6 +191,26 @@ double KaznaPrekoEvaluatora(const std::string& tekst) {
   for (const Tocka& t : uzorak) {
     double v = e.Eval(t.x);
     suma += e.EvalError() != 0 ? 1e4 : std::min((t.y - v) * (t.y - v), 1e4);
+  }
+  return suma;
+}
+
+double SrednjePrekoEvaluatora(const std::string& tekst) {
+  Evaluator e;
+  EXPECT_EQ(e.Parse(tekst), -1) << tekst;
+  const std::size_t n = uzorak.size();
+  EXPECT_EQ(uzorakSrednjih.size(), 3 * n);
+  double suma = 0;
+  for (std::size_t i = 0; i < n && uzorakSrednjih.size() == 3 * n; ++i) {
+    double v[3];
+    bool greska = false;
+    for (std::size_t b = 0; b < 3; ++b) {
+      v[b] = e.Eval(uzorakSrednjih[b * n + i].x);
+      greska = greska || e.EvalError() != 0;
+    }
+    const double srednja = (5 * v[0] + 8 * v[1] + 5 * v[2]) / 18;
+    const double y = uzorak[i].y;
+    suma += greska ? 1e4 : std::min((y - srednja) * (y - srednja), 1e4);
   }
   return suma;
 }

@@ -121,6 +121,9 @@ class NagibarTest : public ::testing::Test {
 // program's own scoring: the capped sum of squares over uzorak, an error
 // costing the cap.
 double KaznaPrekoEvaluatora(const std::string& tekst);
+// The score by interval means of a text the same way, at uzorakSrednjih's
+// points: each quotient against the three-point Gauss-Legendre mean.
+double SrednjePrekoEvaluatora(const std::string& tekst);
 
 // Runs a test body in a fresh temporary directory that is removed afterwards.
 class PrivremeniDirektorij {

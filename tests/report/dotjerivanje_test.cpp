@@ -33,71 +33,87 @@ class Dotjerivanje : public NagibarTest {
   Cvor* kvadrat() { return op("*", {x(), x()}); }
 };
 
-// Each case: the tree, the best constants (to the tolerance given) and the
-// largest fitness there.
-TEST_F(Dotjerivanje, FindsKnownBestConstants) {
+// Each case: the tree and the exact constants of its shape. Tuned by
+// interval means, every one comes out at them to rounding and the formula
+// at the rounding level: fitting the midpoints instead pulls c*x^2 against
+// x^3 to 3.0000417 and 1+log(x) to 0.999983+log(x).
+TEST_F(Dotjerivanje, TuningByIntervalMeansKeepsExactConstants) {
   struct Slucaj {
     const char* opis;
     const char* f;
     double a, b;
     std::function<Cvor*()> stablo;
-    std::function<std::vector<double>()> najbolje;
-    double tolerancija, kazna;
+    std::vector<double> tocne;
+    double tolerancija;
   } slucajevi[] = {
-      {"c*x^2 against x^3: the least squares of the sample", "x^3", 0, 1,
+      {"c*x^2 against x^3",
+       "x^3",
+       0,
+       1,
        [&] {
          return op("*", {k("2.900000"), kvadrat()});
        },
-       [&] {
-         double gore = 0, dolje = 0;
-         for (const Tocka& t : uzorak) {
-           gore += t.x * t.x * t.y;
-           dolje += t.x * t.x * t.x * t.x;
-         }
-         return std::vector<double>{gore / dolje};
-       },
-       1e-12, 1e-7},
-      {"a line", "x^2+3*x", -1, 1,
+       {3},
+       1e-12},
+      {"a line",
+       "x^2+3*x",
+       -1,
+       1,
        [&] {
          return op("+", {op("*", {k("-7.500000"), x()}), k("40.000000")});
        },
-       [] {
-         return std::vector<double>{2, 3};
+       {2, 3},
+       1e-12},
+      {"c+log(x) against x*log(x)",
+       "x*log(x)",
+       0.5,
+       3,
+       [&] {
+         return op("+", {k("0.990000"), op("ln", {x()})});
        },
-       1e-9, 1e-20},
-      {"a frequency", "-cos(3*x)/3", 0, 1,
+       {1},
+       1e-12},
+      {"a frequency",
+       "-cos(3*x)/3",
+       0,
+       1,
        [&] {
          return op("sin", {op("*", {k("2.900000"), x()})});
        },
-       [] { return std::vector<double>{3}; }, 1e-4, 1e-7},
-      {"a rate", "exp(2*x)/2", 0, 1,
+       {3},
+       1e-9},
+      {"a rate",
+       "exp(2*x)/2",
+       0,
+       1,
        [&] {
          return op("exp", {op("*", {x(), k("1.700000")})});
        },
-       [] { return std::vector<double>{2}; }, 1e-3, 1e-3},
-      {"a constant inside a logarithm", "x*log(x+2.5)", 0, 2,
+       {2},
+       1e-9},
+      {"a constant inside a logarithm",
+       "x*log(x+2.5)",
+       0,
+       2,
        [&] {
          return op("+", {op("ln", {op("+", {x(), k("1.000000")})}),
                          op("/", {x(), op("+", {x(), k("1.000000")})})});
        },
-       [] {
-         return std::vector<double>{2.5, 2.5};
-       },
-       1e-3, 1e-5},
+       {2.5, 2.5},
+       1e-9},
   };
   for (Slucaj& s : slucajevi) {
+    SCOPED_TRACE(s.opis);
     uzorakOd(s.f, s.a, s.b);
     Cvor* stablo = s.stablo();
-    const double prije = dobrota(new Cvor(stablo));
+    const double prije = SrednjePrekoEvaluatora(stablo->ToStr());
     std::optional<Prilagodene> t = prilagodi(stablo);
-    ASSERT_TRUE(t) << s.opis;
-    std::vector<double> najbolje = s.najbolje();
-    ASSERT_EQ(t->konstante.size(), najbolje.size()) << s.opis;
-    for (std::size_t i = 0; i < najbolje.size(); ++i)
-      EXPECT_NEAR(t->konstante[i], najbolje[i], s.tolerancija * std::fabs(najbolje[i]))
-          << s.opis << ", constant " << i;
-    EXPECT_LT(t->kazna, s.kazna) << s.opis;
-    EXPECT_LT(t->kazna, prije) << s.opis;
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->konstante.size(), s.tocne.size());
+    for (std::size_t i = 0; i < s.tocne.size(); ++i)
+      EXPECT_NEAR(t->konstante[i], s.tocne[i], s.tolerancija * std::fabs(s.tocne[i])) << i;
+    EXPECT_LE(t->srednje, PragSrednjih);
+    EXPECT_LT(t->srednje, prije);
   }
 }
 
@@ -143,7 +159,7 @@ TEST_F(Dotjerivanje, NoRowWithoutConstantsOrWhereTuningCannotHelp) {
   for (const Slucaj& s : slucajevi) {
     uzorakOd(s.f, 0, 1);
     Cvor* stablo = s.stablo();
-    EXPECT_FALSE(Dotjeraj(stablo, dobrota(new Cvor(stablo)))) << s.opis;
+    EXPECT_FALSE(Dotjeraj(stablo)) << s.opis;
     delete stablo;
   }
 }
@@ -200,14 +216,16 @@ TEST_F(Dotjerivanje, EvaluationErrorsAreNeverMadeWorse) {
   };
   for (const Slucaj& s : slucajevi) {
     Cvor* stablo = s.stablo();
+    // A sample without nodes of its own: each mean is the midpoint value.
     const double prije = dobrota(new Cvor(stablo));
     std::optional<Prilagodene> t = prilagodi(new Cvor(stablo));
     ASSERT_TRUE(t) << s.opis;
-    EXPECT_LE(t->kazna, prije) << s.opis;
-    EXPECT_GE(t->kazna, s.najmanje) << s.opis;
-    std::optional<Dotjerano> d = Dotjeraj(stablo, prije);
+    EXPECT_EQ(t->kazna, t->srednje) << s.opis;
+    EXPECT_LE(t->srednje, prije) << s.opis;
+    EXPECT_GE(t->srednje, s.najmanje) << s.opis;
+    std::optional<Dotjerano> d = Dotjeraj(stablo);
     if (d) {
-      EXPECT_LT(d->kazna, 0.99 * prije) << s.opis;
+      EXPECT_LT(d->srednje, 0.99 * prije) << s.opis;
       EXPECT_EQ(d->kazna, KaznaTeksta(d->tekst)) << s.opis;
     }
     delete stablo;
@@ -226,35 +244,45 @@ TEST_F(Dotjerivanje, EvaluationErrorsAreNeverMadeWorse) {
 TEST_F(Dotjerivanje, KeepsTheDigitsThatKeepTheGain) {
   uzorakOd("x^2", 0, 1);
   Cvor* stablo = op("+", {op("*", {k("100000.500000"), x()}), op("*", {k("-99998.000000"), x()})});
-  const double prije = dobrota(new Cvor(stablo));
-  std::optional<Dotjerano> d = Dotjeraj(stablo, prije);
+  std::optional<Dotjerano> d = Dotjeraj(stablo);
   delete stablo;
   ASSERT_TRUE(d);
   EXPECT_EQ(d->tekst, "2*x");
-  EXPECT_LT(d->kazna, 1e-12);
+  EXPECT_LE(d->srednje, PragSrednjih);
 
-  // One constant, best at 3 + 2.5e-5 * sum(m^2) / sum(m^4) = 3.0000417:
-  // six digits, and the fitness of the text written.
+  // One constant, tuned to 3 and snapped: the row is the derivative, with
+  // both figures of its text.
   uzorakOd("x^3", 0, 1);
   stablo = op("*", {k("2.900000"), kvadrat()});
-  d = Dotjeraj(stablo, dobrota(new Cvor(stablo)));
+  d = Dotjeraj(stablo);
   delete stablo;
   ASSERT_TRUE(d);
-  EXPECT_EQ(d->tekst, "3.00004*x^2");
-  EXPECT_EQ(d->kazna, KaznaTeksta("3.00004*x^2"));
+  EXPECT_EQ(d->tekst, "3*x^2");
+  EXPECT_EQ(d->kazna, KaznaPrekoEvaluatora("3*x^2"));
+  EXPECT_EQ(d->srednje, SrednjePrekoEvaluatora("3*x^2"));
+
+  // An approximation keeps the digits of its gain: x^4 from c*x^3, best by
+  // interval means near 4 but not at it.
+  uzorakOd("x^4+x^2/10", 0, 1);
+  stablo = op("*", {k("3.500000"), op("*", {x(), kvadrat()})});
+  d = Dotjeraj(stablo);
+  delete stablo;
+  ASSERT_TRUE(d);
+  EXPECT_GT(d->srednje, PragSrednjih);
+  EXPECT_NE(d->tekst, "4*x^3");
+  EXPECT_EQ(d->srednje, SrednjePrekoEvaluatora(d->tekst));
 }
 
 TEST_F(Dotjerivanje, AnInterruptStopsTheTuning) {
   uzorakOd("x^3", 0, 1);
   Cvor* stablo = op("*", {k("2.900000"), kvadrat()});
-  const double prije = dobrota(new Cvor(stablo));
   prekidZatrazen = 1;
   long evaluacija = -1;
   EXPECT_FALSE(PrilagodiKonstante(Predlozak(stablo), 100000, &evaluacija));
   EXPECT_EQ(evaluacija, 0);
-  EXPECT_FALSE(Dotjeraj(stablo, prije));
+  EXPECT_FALSE(Dotjeraj(stablo));
   prekidZatrazen = 0;
-  EXPECT_TRUE(Dotjeraj(stablo, prije));
+  EXPECT_TRUE(Dotjeraj(stablo));
   delete stablo;
 }
 
@@ -288,6 +316,129 @@ TEST_F(Dotjerivanje, TheTemplateWritesTheConstantsInPlace) {
   EXPECT_EQ(p.tekst(p.konstante), "(sin(-1.5))-((x)*(2))");
   EXPECT_EQ(p.tekst({0.1, 1.0 / 3}), "(sin(0.10000000000000001))-((x)*(0.33333333333333331))");
   EXPECT_EQ(p.tekst({0.1, 1.0 / 3}, 6), "(sin(0.1))-((x)*(0.333333))");
+  // Snapped constants as the fractions they are, whole numbers as digits.
+  EXPECT_EQ(p.tekst({-1.5, 1.0 / 3}, 6, {2, 3}), "(sin((-3/2)))-((x)*((1/3)))");
+  EXPECT_EQ(p.tekst({-2, 0.1}, 6, {1, 0}), "(sin(-2))-((x)*(0.1))");
+}
+
+// Snapping, each case a tree tuned by interval means and then snapped: the
+// constants and denominators after, and whether the score stays at the
+// rounding level. A constant moves only where the whole formula stays at
+// it; a formula above it is never snapped.
+TEST_F(Dotjerivanje, SnapsConstantsOnlyWhereTheScoreStaysAtTheRoundingLevel) {
+  struct Slucaj {
+    const char* opis;
+    const char* f;
+    double a, b;
+    std::function<Cvor*()> stablo;
+    std::vector<double> poslije;  // the constants after snapping
+    std::vector<int> nazivnici;
+    bool naRazini;
+  } slucajevi[] = {
+      {"a whole number",
+       "x^2/2",
+       0,
+       1,
+       [&] {
+         return op("*", {x(), k("0.999970")});
+       },
+       {1},
+       {1},
+       true},
+      {"a third",
+       "x^2/6",
+       0,
+       1,
+       [&] {
+         return op("*", {x(), k("0.330000")});
+       },
+       {1.0 / 3},
+       {3},
+       true},
+      {"each constant of a sum",
+       "x^2+x^3/3",
+       0,
+       1,
+       [&] {
+         return op("+", {op("*", {k("1.900000"), x()}), op("*", {k("1.100000"), kvadrat()})});
+       },
+       {2, 1},
+       {1, 1},
+       true},
+      // 0.37 is no fraction with a small denominator: 3/8 would leave the
+      // rounding level, so it stays, while its factor 2 snaps.
+      {"one of two",
+       "2*exp(0.37*x)/0.37",
+       0,
+       1,
+       [&] {
+         return op("*", {k("1.900000"), op("exp", {op("*", {k("0.400000"), x()})})});
+       },
+       {2, 0.37},
+       {1, 0},
+       true},
+      // An approximation: c*x^2 against x^3 + x^4, not the derivative.
+      {"an approximation",
+       "x^3+x^4/1000",
+       0,
+       1,
+       [&] {
+         return op("*", {k("2.900000"), kvadrat()});
+       },
+       {},
+       {},
+       false},
+  };
+  for (Slucaj& s : slucajevi) {
+    SCOPED_TRACE(s.opis);
+    uzorakOd(s.f, s.a, s.b);
+    Cvor* stablo = s.stablo();
+    Predlozak p(stablo);
+    delete stablo;
+    std::optional<Prilagodene> t = PrilagodiKonstante(p, 100000);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->srednje <= PragSrednjih, s.naRazini) << t->srednje << " " << PragSrednjih;
+    const Prilagodene prije = *t;
+    long evaluacija = 0;
+    ZaokruziKonstante(p, *t, 100, &evaluacija);
+    const std::string tekst = p.tekst(t->konstante, 17, t->nazivnici);
+    if (!s.naRazini) {
+      EXPECT_EQ(t->konstante, prije.konstante);
+      EXPECT_EQ(t->srednje, prije.srednje);
+      EXPECT_EQ(evaluacija, 0);
+      continue;
+    }
+    EXPECT_EQ(t->nazivnici, s.nazivnici);
+    ASSERT_EQ(t->konstante.size(), s.poslije.size());
+    for (std::size_t i = 0; i < s.poslije.size(); ++i)
+      if (s.nazivnici[i])
+        EXPECT_EQ(t->konstante[i], s.poslije[i]) << i;
+      else
+        EXPECT_NEAR(t->konstante[i], s.poslije[i], 1e-9) << i;
+    EXPECT_LE(t->srednje, PragSrednjih);
+    EXPECT_EQ(t->srednje, SrednjePrekoEvaluatora(tekst)) << tekst;
+    EXPECT_EQ(t->kazna, KaznaPrekoEvaluatora(tekst)) << tekst;
+  }
+}
+
+// The nearest fraction with a denominator up to 12; integers win a tie,
+// and a constant too large is left alone.
+TEST(NajbliziRazlomak, TheNearestFractionWithASmallDenominator) {
+  const struct {
+    double c, vrijednost;
+    int nazivnik;
+  } slucajevi[] = {
+      {0.99997, 1, 1}, {-2.0000001, -2, 1}, {0.3333334, 1.0 / 3, 3},  {-0.4166, -5.0 / 12, 12},
+      {1e-17, 0, 1},   {0.5, 0.5, 2},       {7.0 / 11, 7.0 / 11, 11},
+  };
+  for (const auto& s : slucajevi) {
+    std::optional<Razlomak> r = NajbliziRazlomak(s.c);
+    ASSERT_TRUE(r) << s.c;
+    EXPECT_EQ(r->vrijednost, s.vrijednost) << s.c;
+    EXPECT_EQ(r->nazivnik, s.nazivnik) << s.c;
+  }
+  EXPECT_FALSE(NajbliziRazlomak(1e300));
+  EXPECT_FALSE(NajbliziRazlomak(NAN));
 }
 
 }  // namespace

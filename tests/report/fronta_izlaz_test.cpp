@@ -19,9 +19,13 @@
 
 namespace {
 
-RedakFronte red(std::size_t cvorova, double kazna) { return {cvorova, "", kazna, "", false}; }
+// A row by its score by interval means; `jednako` when it equals the truth.
+RedakFronte red(std::size_t cvorova, double srednje, bool jednako = false) {
+  return {cvorova, "", 0, srednje, "", jednako, false};
+}
 
-// PySR's choice: within 1.5 times the lowest fitness, the most gained per
+// A row equal to the exact derivative first, the smallest such; otherwise
+// PySR's choice: within 1.5 times the lowest score, the most gained per
 // node over the row before.
 TEST(PreporucenaFronte, TheGreatestGainPerNodeWithinOneAndAHalfTimesTheBest) {
   const struct {
@@ -47,6 +51,13 @@ TEST(PreporucenaFronte, TheGreatestGainPerNodeWithinOneAndAHalfTimesTheBest) {
       {"the row before the range still counts for the step",
        {red(1, 1000), red(11, 1.4), red(12, 1.3), red(40, 1.0)},
        1},
+      {"a row equal to the truth beats an exact fit",
+       {red(2, 5), red(6, 1e-27, true), red(30, 0)},
+       1},
+      {"the smallest of the rows equal to the truth",
+       {red(1, 100), red(3, 2), red(7, 1e-26, true), red(9, 1e-27, true)},
+       2},
+      {"a row equal to the truth outside the range", {red(1, 100), red(4, 10, true), red(5, 1)}, 1},
   };
   for (const auto& s : slucajevi) {
     SCOPED_TRACE(s.opis);
@@ -85,9 +96,9 @@ class FrontaIzlazTest : public NagibarTest {
   PrivremeniDirektorij dir;
 };
 
-// Every row: its Kazna is the fitness of its very text, the rows fall
-// strictly with size, one is recommended, each is compared with the exact
-// derivative; the exact shape is found equal.
+// Every row: its figures are those of its very text, its score by
+// interval means falls strictly with size, one is recommended, each is
+// compared with the exact derivative; the exact shape is found equal.
 TEST_F(FrontaIzlazTest, ARowsKaznaIsTheFitnessOfItsPrintedText) {
   napuni();
   const std::vector<RedakFronte> r = RedoviFronte(fronta.nedominirani());
@@ -96,55 +107,108 @@ TEST_F(FrontaIzlazTest, ARowsKaznaIsTheFitnessOfItsPrintedText) {
   for (std::size_t i = 0; i < r.size(); ++i) {
     SCOPED_TRACE(r[i].formula);
     EXPECT_EQ(r[i].kazna, KaznaPrekoEvaluatora(r[i].formula));
+    EXPECT_EQ(r[i].srednje, SrednjePrekoEvaluatora(r[i].formula));
     EXPECT_NE(r[i].ocjena, "");
     preporucenih += r[i].preporucena;
     if (i > 0) {
       EXPECT_GT(r[i].cvorova, r[i - 1].cvorova);
-      EXPECT_LT(r[i].kazna, r[i - 1].kazna);
+      EXPECT_LT(r[i].srednje, r[i - 1].srednje);
     }
   }
   EXPECT_EQ(preporucenih, 1);
   EXPECT_EQ(r[0].formula, "x");
   // The constant of 2.9*x^2+x tuned towards the best parabola of that shape.
   EXPECT_EQ(r[2].formula.find("2.9*"), std::string::npos) << r[2].formula;
-  EXPECT_LT(r[2].kazna, KaznaPrekoEvaluatora("2.9*x^2+x"));
+  EXPECT_LT(r[2].srednje, SrednjePrekoEvaluatora("2.9*x^2+x"));
   EXPECT_EQ(r[3].formula, "1+2*x+3*x^2");
   EXPECT_EQ(r[3].ocjena, " (jednako)");
+  EXPECT_TRUE(r[3].jednako);
   EXPECT_TRUE(r[3].preporucena);
 }
 
+// The issue a user meets: a longer approximation beats the exact derivative
+// on the described Kazna (it bends towards the quotients' own error), and
+// PySR's rule on that Kazna would recommend it. By interval means the exact
+// row is at the rounding level and is the one recommended.
+TEST_F(FrontaIzlazTest, TheRowEqualToTheDerivativeIsRecommended) {
+  // x^3+x^2+x: each quotient is f' at the midpoint plus h^2/4 = 1e-4.
+  Cvor* tocno = op("+", {op("+", {k("1.000000"), op("*", {k("2.000000"), x()})}),
+                         op("*", {k("3.000000"), op("*", {x(), x()})})});
+  Cvor* blizu =
+      op("+",
+         {op("+", {op("sin", {op("-", {x(), x()})}), k("1.000100")}),
+          op("+", {op("*", {k("2.000000"), x()}), op("*", {k("3.000000"), op("*", {x(), x()})})})});
+  ponudi(x());
+  ponudi(tocno);
+  ponudi(blizu);
+  const std::vector<Fronta::Clan> c = fronta.nedominirani();
+  ASSERT_EQ(c.size(), 3u);
+  ASSERT_LT(c[2].dobrota, 1e-3 * c[1].dobrota);
+  const std::vector<RedakFronte> r = RedoviFronte(c);
+  ASSERT_FALSE(r.empty());
+  std::size_t p = r.size();
+  for (std::size_t i = 0; i < r.size(); ++i)
+    if (r[i].preporucena) p = i;
+  ASSERT_LT(p, r.size());
+  EXPECT_EQ(r[p].formula, "1+2*x+3*x^2");
+  EXPECT_EQ(r[p].ocjena, " (jednako)");
+  EXPECT_LE(r[p].srednje, PragSrednjih);
+  EXPECT_GT(r[p].kazna, KaznaPrekoEvaluatora("1.0001+2*x+3*x^2"));
+}
+
+// A row that equals the derivative through an identity algebra misses is
+// found equal by numbers, says so, and is recommended; the file marks it.
+TEST_F(FrontaIzlazTest, ARowEqualByNumbersSaysSoAndIsRecommended) {
+  DonjaGranica = 0;
+  GornjaGranica = 3;
+  TekstFunkcije = "sin(x)^2";
+  ASSERT_EQ(parsiraj(TekstFunkcije), PARSIRAJ_USPJEH);
+  ponudi(x());
+  ponudi(op("sin", {op("*", {k("2.000000"), x()})}));
+  IzlazFronte(fronta);
+  EXPECT_NE(konzola.zapis.find("  sin(2*x) (jednako, numericki)  <- preporucena\n"),
+            std::string::npos)
+      << konzola.zapis;
+  EXPECT_NE(dir.procitaj("Fronta").find("\tsin(2*x)\tjednako\tpreporucena\n"), std::string::npos)
+      << dir.procitaj("Fronta");
+}
+
 // The rows on the screen below the result block, and the file: one line a
-// row, tab-separated, the Kazna read back exactly the fitness of the formula.
+// row, tab-separated, both figures read back exactly those of the formula.
 TEST_F(FrontaIzlazTest, WritesTheRowsAndTheFileFronta) {
   dir.zapisi("Fronta", std::string(5000, 'z') + "\n");
   napuni();
   IzlazFronte(fronta);
   EXPECT_EQ(konzola.zapis.rfind("\x1b[2KFronta (najmanja Kazna za broj cvorova):\n", 0), 0u)
       << konzola.zapis;
-  EXPECT_NE(konzola.zapis.find("\x1b[2KCvorova:    1  Kazna: " +
-                               formatiraj("%-12.6g", KaznaPrekoEvaluatora("x")) + "  x (najvece "),
-            std::string::npos)
+  EXPECT_NE(
+      konzola.zapis.find(
+          "\x1b[2KCvorova:    1  Kazna: " + formatiraj("%-12.6g", KaznaPrekoEvaluatora("x")) +
+          "  Srednje: " + formatiraj("%-12.6g", SrednjePrekoEvaluatora("x")) + "  x (najvece "),
+      std::string::npos)
       << konzola.zapis;
   EXPECT_NE(konzola.zapis.find("1+2*x+3*x^2 (jednako)  <- preporucena\n"), std::string::npos);
   std::istringstream f(dir.procitaj("Fronta"));
   std::string linija;
-  int redaka = 0, preporucenih = 0;
+  int redaka = 0, preporucenih = 0, jednakih = 0;
   while (std::getline(f, linija)) {
     ++redaka;
     std::vector<std::string> polja;
     std::istringstream l(linija);
     for (std::string p; std::getline(l, p, '\t');) polja.push_back(p);
-    ASSERT_GE(polja.size(), 3u) << linija;
-    ASSERT_LE(polja.size(), 4u) << linija;
+    ASSERT_GE(polja.size(), 4u) << linija;
+    ASSERT_LE(polja.size(), 6u) << linija;
     EXPECT_GT(std::strtoul(polja[0].c_str(), nullptr, 10), 0u);
-    EXPECT_EQ(std::strtod(polja[1].c_str(), nullptr), KaznaPrekoEvaluatora(polja[2])) << linija;
-    if (polja.size() == 4) {
-      EXPECT_EQ(polja[3], "preporucena");
-      ++preporucenih;
-    }
+    EXPECT_EQ(std::strtod(polja[1].c_str(), nullptr), KaznaPrekoEvaluatora(polja[3])) << linija;
+    EXPECT_EQ(std::strtod(polja[2].c_str(), nullptr), SrednjePrekoEvaluatora(polja[3])) << linija;
+    std::size_t i = 4;
+    if (i < polja.size() && polja[i] == "jednako") ++jednakih, ++i;
+    if (i < polja.size() && polja[i] == "preporucena") ++preporucenih, ++i;
+    EXPECT_EQ(i, polja.size()) << linija;
   }
   EXPECT_EQ(redaka, 4);
   EXPECT_EQ(preporucenih, 1);
+  EXPECT_EQ(jednakih, 1);
   EXPECT_FALSE(dir.postoji("Fronta.novi"));
 }
 

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "evaluator/evaluator.h"
 #include "evolution/evolucija.h"
@@ -68,9 +70,17 @@ TEST_F(IzlazTest, ShowsTheSimplifiedResultAndTheExactDerivative) {
             "\x1b[2KTocna derivacija: 2*x (najvece odstupanje: 0.25)\n");
 }
 
-// With its constants tuned, a result is shown a row lower in its simplest
-// form with the fitness of that very text, and the exact derivative is
-// compared with it; the formula on row 18 and the files stay the search's.
+// The tuned row's figures: both, of its very text.
+std::string figure(const std::string& tekst) {
+  return formatiraj(" (Kazna: %.6g, Srednje: %.6g)", KaznaPrekoEvaluatora(tekst),
+                    SrednjePrekoEvaluatora(tekst));
+}
+
+// With its constants tuned by interval means, a result is shown a row
+// lower in its simplest form with both figures of that very text, and the
+// exact derivative is compared with it; the formula on row 18 and the files
+// stay the search's. Tuned by interval means and snapped, an exact constant
+// stays exact: fitting the midpoints made c*x^2 against x^3 3.00004*x^2.
 TEST_F(IzlazTest, ShowsTheTunedFormulaAndComparesTheDerivativeWithIt) {
   DonjaGranica = 0;
   GornjaGranica = 1;
@@ -82,29 +92,87 @@ TEST_F(IzlazTest, ShowsTheTunedFormulaAndComparesTheDerivativeWithIt) {
   EXPECT_EQ(konzola.zapis,
             "\x1b[17;1HGotovo! Najbolja nadena funkcija:\x1b[18;1H(x)*(1.980000)\n"
             "\x1b[2KSazeto: 1.98*x\n"
-            "\x1b[2KDotjerano: 2*x (Kazna: " +
-                formatiraj("%.6g", KaznaPrekoEvaluatora("2*x")) +
-                ")\n"
+            "\x1b[2KDotjerano: 2*x" +
+                figure("2*x") +
+                "\n"
                 "\x1b[2KTocna derivacija: 2*x (jednako)\n");
   EXPECT_EQ(dir.procitaj("ZaGnuplot"),
             "plot \"uzorak\", (x)*(1.980000)\n"
             "pause -1 \" medurezultat 1/1 dobrota = " +
                 formatiraj("%lf", j->dobrota) + " \" \n\n");
 
-  // x^3 from c*x^2: the best c is 3.0000417, its row a deviation from 3x^2.
-  TekstFunkcije = "x^3";
+  const struct {
+    const char* f;
+    std::function<Cvor*()> stablo;
+    const char* redovi;
+  } slucajevi[] = {
+      {"x^3",
+       [&] {
+         return op("*", {k("2.900000"), op("*", {x(), x()})});
+       },
+       "Sazeto: 2.9*x^2\nDotjerano: 3*x^2|3*x^2\nTocna derivacija: 3*x^2 (jednako)\n"},
+      {"x^2/2",
+       [&] {
+         return op("*", {x(), k("0.999970")});
+       },
+       "Sazeto: 0.99997*x\nDotjerano: x|x\nTocna derivacija: x (jednako)\n"},
+      // The result is the derivative already: nothing to tune, and the
+      // verdict concerns Sazeto, the row above it.
+      {"x^3",
+       [&] {
+         return op("*", {x(), op("*", {x(), k("3.000000")})});
+       },
+       "Sazeto: 3*x^2\nTocna derivacija: 3*x^2 (jednako)\n"},
+      // An approximation: the tuned row and the deviation from it.
+      {"x^3+x^4/10",
+       [&] {
+         return op("*", {k("2.900000"), op("*", {x(), x()})});
+       },
+       ""},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.f);
+    TekstFunkcije = s.f;
+    ASSERT_EQ(parsiraj(TekstFunkcije), PARSIRAJ_USPJEH);
+    konzola.zapis.clear();
+    konzola.opisKonzole.zaslon = false;
+    ASSERT_EQ(odrediNacinIspisa(18, 63), NacinIspisa::REDCI);
+    Jedinka rezultat(s.stablo());
+    Izlaz(&rezultat);
+    std::string zapis = konzola.zapis.substr(konzola.zapis.find("\n") + 1);
+    zapis = zapis.substr(zapis.find("\n") + 1);
+    std::string ocekivano = s.redovi;
+    if (const std::size_t crta = ocekivano.find('|'); crta != std::string::npos) {
+      const std::size_t kraj = ocekivano.find('\n', crta);
+      ocekivano.replace(crta, kraj - crta, figure(ocekivano.substr(crta + 1, kraj - crta - 1)));
+    }
+    if (ocekivano.empty()) {
+      EXPECT_NE(zapis.find("Dotjerano: "), std::string::npos) << zapis;
+      EXPECT_NE(zapis.find("Tocna derivacija: 3*x^2+0.4*x^3 (najvece odstupanje: "),
+                std::string::npos)
+          << zapis;
+    } else {
+      EXPECT_EQ(zapis, ocekivano);
+    }
+  }
+}
+
+// Equal through an identity that algebra does not see: the numbers decide,
+// and the verdict says so.
+TEST_F(IzlazTest, TheVerdictByNumbersOnAnIdentityAlgebraMisses) {
+  konzola.opisKonzole.zaslon = false;
+  ASSERT_EQ(odrediNacinIspisa(18, 63), NacinIspisa::REDCI);
+  DonjaGranica = 0;
+  GornjaGranica = 3;
+  TekstFunkcije = "sin(x)^2";
   ASSERT_EQ(parsiraj(TekstFunkcije), PARSIRAJ_USPJEH);
-  konzola.zapis.clear();
-  Jedinka kub(op("*", {k("2.900000"), op("*", {x(), x()})}));
-  Izlaz(&kub);
-  const std::string zapis = konzola.zapis.substr(konzola.zapis.find("\n") + 1);
-  EXPECT_EQ(zapis,
-            "\x1b[2KSazeto: 2.9*x^2\n"
-            "\x1b[2KDotjerano: 3.00004*x^2 (Kazna: " +
-                formatiraj("%.6g", KaznaPrekoEvaluatora("3.00004*x^2")) +
-                ")\n"
-                "\x1b[2KTocna derivacija: 3*x^2 (najvece odstupanje: 4e-05)\n");
-  EXPECT_LT(KaznaPrekoEvaluatora("3.00004*x^2"), 0.99 * kub.dobrota);
+  Jedinka j(op("sin", {op("*", {k("2.000000"), x()})}));
+  Izlaz(&j);
+  EXPECT_EQ(konzola.zapis,
+            "Gotovo! Najbolja nadena funkcija:\n"
+            "sin((2.000000)*(x))\n"
+            "Sazeto: sin(2*x)\n"
+            "Tocna derivacija: 2*cos(x)*sin(x) (jednako, numericki)\n");
 }
 
 TEST_F(IzlazTest, NoImprovementGivesAnEmptyScriptAndStillShowsTheFormula) {
