@@ -499,7 +499,12 @@ int samoKoraci(const std::string& ime) {
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--pretraga") == 0)
     return pretrazi(argv[2], std::atof(argv[3]));
-  if (argc == 3 && std::strcmp(argv[1], "--koraci") == 0) return samoKoraci(argv[2]);
+  // "srednje" after the problem: the steps of a search that scores by interval means.
+  if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "srednje") == 0)) &&
+      std::strcmp(argv[1], "--koraci") == 0) {
+    poSrednjima = argc == 4;
+    return samoKoraci(argv[2]);
+  }
   // For profiling the steps alone: no eight-run searches afterwards.
   bool pamcenje = true;
   if (argc > 1 && std::strcmp(argv[argc - 1], "--bez_pamcenja") == 0) {

@@ -4,20 +4,22 @@
 # once unprofiled first so that the values' pool is warm) and prints
 # the costliest functions and the share fparser's Parse and Eval take.
 #
-# Usage: scripts/profile.sh [problem from bench/problemi, default polinom]
+# Usage: scripts/profile.sh [problem from bench/problemi, default polinom] [srednje]
+# With "srednje", the steps of a search that scores by interval means.
 # NAGIBAR_JOBS sets the build's parallel jobs (default 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 problem=${1:-polinom}
+nacin=${2:-}
 scripts/setup.sh
 cmake -S . -B build-profile -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O3 -DNDEBUG -g" -DNAGIBAR_BENCH=ON -DNAGIBAR_TESTS=OFF >/dev/null
 cmake --build build-profile -j"${NAGIBAR_JOBS:-6}" --target nagibar_bench >/dev/null
 
-out=build-profile/callgrind.$problem.out
+out=build-profile/callgrind.$problem${nacin:+.$nacin}.out
 # Only the timed steps count, not the input, the maturing or the copies.
 valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='*koraci()*' \
-  build-profile/bench/nagibar_bench --koraci "$problem" 2>/dev/null
+  build-profile/bench/nagibar_bench --koraci "$problem" $nacin 2>/dev/null
 
 echo "== costliest functions, own instructions"
 # head ends the pipe early; that is no failure.

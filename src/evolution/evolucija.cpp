@@ -23,6 +23,10 @@ constexpr double PERIOD_ISPISA = 1.0 / 60;
 
 RokoviPokretanja rokovi;
 
+bool DosegnutCilj(double dobrota) {
+  return poSrednjima ? dobrota <= PragSrednjih : dobrota < CILJ;
+}
+
 Jedinka* Korak(Populacija& populacija) {
   std::array<Jedinka**, 3> odabrani = populacija.Odaberi3();
   // Ranked stably by insertion, which takes a member past a worse one only:
@@ -67,7 +71,7 @@ void Evolucija(Jedinka*& najbolja) {
   PocetnoVrijeme = sat();
   double vrijemePoboljsanja = sat();
   double vrijemeIspisa = sat();
-  if (najbolja->dobrota < CILJ) return;
+  if (DosegnutCilj(najbolja->dobrota)) return;
   for (;;) {
     if (prekidZatrazen) return;
     if (!(ProsloVrijeme(vrijemePoboljsanja) < rokovi.stagnacija)) return;
@@ -79,7 +83,7 @@ void Evolucija(Jedinka*& najbolja) {
       najbolja = new Jedinka(b);
       trenutniPrikaz().poboljsanje(najbolja);
       MeduRezultati.push_back(new Jedinka(b));
-      if (najbolja->dobrota < CILJ) return;
+      if (DosegnutCilj(najbolja->dobrota)) return;
       vrijemePoboljsanja = sat();
     } else if (ProsloVrijeme(vrijemeIspisa) > PERIOD_ISPISA) {
       trenutniPrikaz().osvjezi(najbolja);

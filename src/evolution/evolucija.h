@@ -9,8 +9,10 @@ class Populacija;
 // the population's best against the overall best, and a tuned result
 // against the search's.
 inline constexpr double OMJER_POBOLJSANJA = 0.99;
-// The run ends once the overall best is below this.
+// The run ends once the overall best is below this ...
 inline constexpr double CILJ = 1e-6;
+// ... or, in a search that scores by interval means, at or below PragSrednjih.
+bool DosegnutCilj(double dobrota);
 
 // The time limits of a run, in minutes; by default the described ones.
 struct RokoviPokretanja {

@@ -124,7 +124,7 @@ std::string Jedinka::ToGnu() const { return korijen->ToGnu(); }
 
 void Jedinka::nadiDobrotu() {
   VrednovanjeStabla& v = vrednovanjeStabla();
-  if (v.vrednuj(korijen, uzorak)) {
+  if (v.vrednuj(korijen, poSrednjima ? uzorakSrednjih : uzorak)) {
     // A tree whose root took stored values is one scored before.
     if (PamcenjeDobrotaUkljuceno() && v.imaDobrotu()) {
       ++v.pogodaka;
@@ -133,14 +133,17 @@ void Jedinka::nadiDobrotu() {
     }
     ++v.promasaja;
     if (PosmatracDobrote) PosmatracDobrote(this);
-    dobrota = ZbrojKazni(uzorak, v.vrijednosti(), v.greske());
+    dobrota = poSrednjima ? ZbrojKazniSrednjih(uzorak, v.vrijednosti(), v.greske())
+                          : ZbrojKazni(uzorak, v.vrijednosti(), v.greske());
     v.zapamtiDobrotu(dobrota);
     PonudiFronti(this);
     return;
   }
   if (PosmatracDobrote) PosmatracDobrote(this);
-  dobrota = DobrotaStabla(korijen);
+  dobrota = poSrednjima ? DobrotaSrednjihStabla(korijen) : DobrotaStabla(korijen);
   PonudiFronti(this);
 }
+
+bool poSrednjima = false;
 
 int dubinaStabla = MAKS_DUBINA;

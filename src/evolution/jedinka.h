@@ -51,6 +51,12 @@ double DobrotaStabla(const Cvor* korijen);
 // when uzorakSrednjih is not the 3n points of uzorak.
 double DobrotaSrednjihStabla(const Cvor* korijen);
 
+// When set, nadiDobrotu scores by interval means (ZbrojKazniSrednjih over
+// uzorakSrednjih) instead of the described fitness, and a run's target is
+// PragSrednjih. Set only in the process of a search that scores so, before
+// its first tree: the fitness memo holds one kind of score.
+extern bool poSrednjima;
+
 // When set, shown every individual whose fitness nadiDobrotu computes (not
 // those the fitness memo answers); the benchmark collects with it exactly
 // what a search evaluates.

@@ -499,4 +499,108 @@ TEST_F(VrednovanjeTest, KindsTheTranslatorMustHandleAreRefused) {
   delete duboko;
 }
 
+// The nodes of the score by interval means about each point of uzorak, a
+// sixteenth of a step apart: 0 stays among the midpoints.
+void postaviSrednje(double r) {
+  const std::size_t n = uzorak.size();
+  uzorakSrednjih.assign(3 * n, Tocka(0, 0, 0));
+  for (std::size_t i = 0; i < n; ++i) {
+    const Tocka& t = uzorak[i];
+    uzorakSrednjih[i] = Tocka(t.x - r, t.y, t.greska);
+    uzorakSrednjih[n + i] = t;
+    uzorakSrednjih[2 * n + i] = Tocka(t.x + r, t.y, t.greska);
+  }
+}
+
+// A search that scores by interval means: every score node by node, random
+// trees, crossover children, mutants and the members of seeded searches (with
+// the memo on and off), against the evaluator at the 3n points, bit for bit.
+TEST_F(VrednovanjeTest, TheScoreByIntervalMeansNodeByNodeIsTheEvaluatorsBitForBit) {
+  struct PoSrednjima {
+    PoSrednjima() { poSrednjima = true; }
+    ~PoSrednjima() { poSrednjima = false; }
+  } poSrednjimaDok;
+  long jedinki = 0, sGreskom = 0, nan = 0;
+  auto usporediSrednje = [&](const Jedinka* j) {
+    const double r = DobrotaSrednjihStabla(j->korijen);
+    ++jedinki;
+    sGreskom += r >= 1e4;
+    nan += std::isnan(r);
+    ASSERT_EQ(bitovi(j->dobrota), bitovi(r)) << j->ToStr();
+  };
+  const struct {
+    const char* opis;
+    void (*uzorak)(VrednovanjeTest&);
+    bool pamcenje;
+  } slucajevi[] = {
+      {"around 0", [](VrednovanjeTest& t) { t.uzorakOkoNule(); }, false},
+      {"around 0, the memo on", [](VrednovanjeTest& t) { t.uzorakOkoNule(); }, true},
+      {"up to large abscissae", [](VrednovanjeTest& t) { t.uzorakDoVelikih(); }, false},
+      {"a sample with NaN and failed points",
+       [](VrednovanjeTest& t) {
+         t.uzorakOkoNule();
+         ::uzorak[3].y = std::numeric_limits<double>::quiet_NaN();
+         ::uzorak[30].greska = 1;
+       },
+       false},
+  };
+  for (const auto& c : slucajevi) {
+    SCOPED_TRACE(c.opis);
+    c.uzorak(*this);
+    postaviSrednje(1.0 / 64);
+    UkljuciPamcenjeDobrota(c.pamcenje);
+    generator.stanje = 777;
+    std::vector<Jedinka*> jedinke;
+    for (int i = 0; i < 40; ++i) {
+      jedinke.push_back(new Jedinka());
+      usporediSrednje(jedinke.back());
+    }
+    for (std::size_t i = 0; i + 1 < jedinke.size() && !HasFatalFailure(); ++i) {
+      Jedinka* dijete = Krizaj(jedinke[i], jedinke[i + 1]);
+      usporediSrednje(dijete);
+      for (int m = 0; m < 10 && !HasFatalFailure(); ++m) {
+        dijete->Mutiraj();
+        usporediSrednje(dijete);
+      }
+      delete dijete;
+    }
+    for (Jedinka* j : jedinke) delete j;
+    // Each step's child right after the step, and the members the memo
+    // answered for among them at the end.
+    static std::vector<const Jedinka*> ocijenjene;
+    ocijenjene.clear();
+    PosmatracDobrote = [](const Jedinka* j) { ocijenjene.push_back(j); };
+    Populacija populacija;
+    for (int i = 0; i < 1500 && !HasFatalFailure(); ++i) {
+      ocijenjene.clear();
+      Korak(populacija);
+      for (const Jedinka* j : ocijenjene) usporediSrednje(j);
+    }
+    PosmatracDobrote = nullptr;
+    for (const Jedinka* j : populacija.jedinke) usporediSrednje(j);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(jedinki, 6000);
+  EXPECT_GT(sGreskom, 0) << "no tree failed at a node";
+  EXPECT_GT(nan, 0) << "the NaN sample value makes some score NaN";
+}
+
+// The score by interval means of trees that fail at some of a step's nodes
+// only: a logarithm of a difference that is negative left of 0, a quotient
+// by x, whose midpoint 0 lies at no step's outer nodes.
+TEST_F(VrednovanjeTest, AnErrorAtAnyOfAStepsNodesCostsTheCap) {
+  uzorakOkoNule();
+  postaviSrednje(1.0 / 64);
+  struct PoSrednjima {
+    PoSrednjima() { poSrednjima = true; }
+    ~PoSrednjima() { poSrednjima = false; }
+  } poSrednjimaDok;
+  for (Cvor* c : {op("ln", {x()}), op("/", {k("1.000000"), x()}),
+                  op("ln", {op("-", {x(), k("-1.010000")})}), op("/", {x(), op("-", {x(), x()})})}) {
+    Jedinka j(c);
+    EXPECT_EQ(bitovi(j.dobrota), bitovi(DobrotaSrednjihStabla(j.korijen))) << j.ToStr();
+    EXPECT_GE(j.dobrota, 1e4) << j.ToStr();
+  }
+}
+
 }  // namespace
