@@ -7,3 +7,8 @@
 // MAKS_DUBINA only in a search aimed at short formulas; set before its
 // first tree.
 extern int dubinaStabla;
+
+// Most nodes a tree of this process's search may have; 0 for no bound, the
+// described search. Under a bound a random tree too large is drawn again, and
+// crossover and mutation draw again what would make a child too large.
+extern int najviseCvorova;

@@ -1,5 +1,6 @@
 #include "evolution/jedinka.h"
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -107,7 +108,16 @@ void Jedinka::operator delete(void* p, std::size_t velicina) {
   ::operator delete(p);
 }
 
-Jedinka::Jedinka() : korijen(rndStablo(dubinaStabla)) { nadiDobrotu(); }
+Jedinka::Jedinka() : korijen(rndStablo(dubinaStabla)) {
+  if (najviseCvorova > 0) {
+    for (OblikStabla(korijen); korijen->velicina > static_cast<std::uint32_t>(najviseCvorova);
+         OblikStabla(korijen)) {
+      Pusti(korijen);
+      korijen = rndStablo(dubinaStabla);
+    }
+  }
+  nadiDobrotu();
+}
 
 Jedinka::Jedinka(const Jedinka* izvor, bool dijeliVrijednosti)
     : korijen(new Cvor(izvor->korijen, dijeliVrijednosti)), dobrota(izvor->dobrota) {}
@@ -147,3 +157,4 @@ void Jedinka::nadiDobrotu() {
 bool poSrednjima = false;
 
 int dubinaStabla = MAKS_DUBINA;
+int najviseCvorova = 0;

@@ -41,6 +41,10 @@ class Jedinka {
 
   Cvor* korijen = nullptr;
   double dobrota = 0;
+
+ private:
+  // MutirajStablo under a node bound, at the drawn node.
+  bool mutirajUGranici(Cvor* mjesto, int d, const Put& put);
 };
 
 // The fitness of a tree against uzorak through the evaluator on its call

@@ -1,5 +1,6 @@
 #include "evolution/krizanje.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "evolution/dubina.h"
@@ -9,6 +10,19 @@ namespace {
 
 // Mutation happens when the draw is at most this.
 constexpr double VJEROJATNOST_MUTACIJE = 0.05;
+// Draws of a subtree, under a node bound, before a crossover keeps the first
+// parent and a mutation leaves the tree as it is.
+constexpr int POKUSAJA_U_GRANICI = 8;
+
+// Whether a tree of `ostatak` nodes besides the drawn subtrees stays within the bound.
+bool uGranici(std::uint32_t ostatak, Cvor* const* novi, std::size_t broj) {
+  std::uint32_t n = ostatak;
+  for (std::size_t i = 0; i < broj; ++i) {
+    OblikStabla(novi[i]);
+    n += novi[i]->velicina;
+  }
+  return n <= static_cast<std::uint32_t>(najviseCvorova);
+}
 
 }  // namespace
 
@@ -26,8 +40,15 @@ Jedinka* KrizajStabla(const Jedinka* a, const Jedinka* b) {
   int dR = 0;
   int dD = 0;
   Put put;
-  SlucajniCvor(a->korijen, dubinaStabla, dR, &put);
+  Cvor* R = SlucajniCvor(a->korijen, dubinaStabla, dR, &put);
   Cvor* D = SlucajniCvor(b->korijen, dubinaStabla - dR, dD);
+  if (najviseCvorova > 0) {
+    // The node choice knows every node count of both parents by now.
+    const std::uint32_t ostatak = a->korijen->velicina - R->velicina;
+    for (int i = 1; i < POKUSAJA_U_GRANICI && !uGranici(ostatak, &D, 1); ++i)
+      D = SlucajniCvor(b->korijen, dubinaStabla - dR, dD);
+    if (!uGranici(ostatak, &D, 1)) D = R;  // the child is the first parent
+  }
   return new Jedinka(KopijaSCijepom(a->korijen, put, D), a->dobrota);
 }
 
@@ -39,13 +60,35 @@ bool Jedinka::MutirajStablo() {
   if (rnd01() > VJEROJATNOST_MUTACIJE) return false;
   int d = 0;
   Put put;
-  SlucajniCvor(korijen, dubinaStabla, d, &put);
+  Cvor* mjesto = SlucajniCvor(korijen, dubinaStabla, d, &put);
   // The tree may share the way down with others: it gets its own first.
   if (put.duljina < 0) std::abort();  // no tree of the search is that deep
+  if (najviseCvorova > 0) return mutirajUGranici(mjesto, d, put);
   Cvor* P = VlastitiPut(korijen, put);
   for (Cvor*& dijete : P->djeca) {
     Pusti(dijete);
     dijete = rndStablo(dubinaStabla - 1 - d);
   }
   return true;
+}
+
+bool Jedinka::mutirajUGranici(Cvor* mjesto, int d, const Put& put) {
+  // The node choice knows every node count of the tree by now.
+  std::uint32_t ostatak = korijen->velicina;
+  for (Cvor* c : mjesto->djeca) ostatak -= c->velicina;
+  Cvor* novi[MAKS_OPERANADA] = {};
+  const std::size_t broj = mjesto->djeca.size();
+  for (int i = 0; i < POKUSAJA_U_GRANICI; ++i) {
+    for (std::size_t j = 0; j < broj; ++j) novi[j] = rndStablo(dubinaStabla - 1 - d);
+    if (uGranici(ostatak, novi, broj)) {
+      Cvor* P = VlastitiPut(korijen, put);
+      for (std::size_t j = 0; j < broj; ++j) {
+        Pusti(P->djeca[j]);
+        P->djeca[j] = novi[j];
+      }
+      return true;
+    }
+    for (std::size_t j = 0; j < broj; ++j) Pusti(novi[j]);
+  }
+  return false;
 }

@@ -1,0 +1,95 @@
+// One search of a chosen kind, its eight runs in this process in real time,
+// on the problem in the working directory (its "operatori" and "ulaz"): the
+// measuring tool for choosing the kinds of the searches.
+//
+// Usage: nagibar_bench_vrsta SEED [srednje] [dubina=D] [cvorova=N] [cijele=C]
+//   srednje   scores by interval means (otherwise the described fitness)
+//   dubina=D  trees at most D deep (default 12)
+//   cvorova=N trees of at most N nodes (default no bound)
+//   cijele=C  whole constants from -C to C (default those of [-100, 100))
+//
+// Prints one line: the best's score by interval means and whether it is at
+// or below the rounding level, the lowest such score of the search's front
+// (its members rescored where the search scores otherwise), the seconds of
+// the eight runs, the best's described Kazna and node count, and its formula.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "evolution/dubina.h"
+#include "evolution/evolucija.h"
+#include "evolution/fronta.h"
+#include "evolution/jedinka.h"
+#include "input/ulaz.h"
+#include "nagibar/program.h"
+#include "platform/generator.h"
+#include "platform/konzola.h"
+#include "stanje/stanje.h"
+#include "tree/vrsta_cvora.h"
+
+namespace {
+
+class TihaKonzola final : public Konzola {
+ public:
+  void pisi(std::string_view) override {}
+};
+
+bool opcija(const char* arg, const char* ime, int& v) {
+  const std::size_t n = std::strlen(ime);
+  if (std::strncmp(arg, ime, n) != 0 || arg[n] != '=') return false;
+  v = std::atoi(arg + n + 1);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s SEED [srednje] [dubina=D] [cvorova=N] [cijele=C]\n", argv[0]);
+    return 2;
+  }
+  const unsigned sjeme = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "srednje") == 0)
+      poSrednjima = true;
+    else if (!opcija(argv[i], "dubina", dubinaStabla) && !opcija(argv[i], "cvorova", najviseCvorova) &&
+             !opcija(argv[i], "cijele", cijeleKonstante)) {
+      std::fprintf(stderr, "unknown argument %s\n", argv[i]);
+      return 2;
+    }
+  }
+  TihaKonzola tiha;
+  postaviKonzolu(&tiha);
+  napuniTabliceVrsta();
+  std::string poruka;
+  if (!ProcitajUlaz(poruka)) {
+    std::fprintf(stderr, "%s", poruka.c_str());
+    return 1;
+  }
+  posijaj(sjeme);
+  Fronta fronta;
+  aktivnaFronta = &fronta;
+  const auto t0 = std::chrono::steady_clock::now();
+  Jedinka* najbolja = new Jedinka();
+  for (pokretanje = 0; pokretanje < BROJ_POKRETANJA; ++pokretanje) Evolucija(najbolja);
+  const double sekundi =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  aktivnaFronta = nullptr;
+  const double srednja = poSrednjima ? najbolja->dobrota : DobrotaSrednjihStabla(najbolja->korijen);
+  const double kazna = poSrednjima ? DobrotaStabla(najbolja->korijen) : najbolja->dobrota;
+  double frontaSrednja = srednja;
+  for (const Fronta::Clan& c : fronta.nedominirani()) {
+    const double d = poSrednjima ? c.dobrota : DobrotaSrednjihStabla(c.stablo);
+    if (d < frontaSrednja) frontaSrednja = d;
+  }
+  OblikStabla(najbolja->korijen);
+  std::printf("srednja=%.3g nasla=%d fronta=%.3g frontaNasla=%d sekundi=%.1f kazna=%.3g cvorova=%u %s\n",
+              srednja, srednja <= PragSrednjih, frontaSrednja, frontaSrednja <= PragSrednjih,
+              sekundi, kazna, static_cast<unsigned>(najbolja->korijen->velicina),
+              najbolja->ToStr().c_str());
+  delete najbolja;
+  postaviKonzolu(nullptr);
+  return 0;
+}
