@@ -28,6 +28,7 @@
 #include "report/izlaz.h"
 #include "stanje/stanje.h"
 #include "tree/prijenos.h"
+#include "tree/vrsta_cvora.h"
 
 namespace {
 
@@ -35,13 +36,20 @@ namespace {
 constexpr double PERIOD_ISPISA_S = 1.0;
 // Seconds the searches get to end after an interrupt before they are killed.
 constexpr double ROK_PREKIDA_S = 5.0;
+// Seconds a described search spends at its end scoring its front by interval means.
+constexpr double ROK_FRONTE_S = 1.0;
 
 // The messages of a search to the program, one line each, numbers in %a so
 // that every bit comes over:
 //   P run t0                  the run under way and its start (a timed redraw)
-//   B run t0 dobrota tree     an improvement of the search's best
-//   F dobrota tree            a member of the search's front, before its end
-//   K dobrota tree            the search ended; its best
+//   B run t0 dobrota srednja tree
+//                             an improvement of the search's best: its
+//                             described fitness, and its score by interval
+//                             means ("-" from a described search, which
+//                             leaves it to the program)
+//   F srednja tree            a member of the search's front, before its end,
+//                             with its score by interval means
+//   K dobrota tree            the search ended; its best, described fitness
 std::string hex(double v) { return formatiraj("%a", v); }
 
 // A console that shows nothing: a search in a child never draws.
@@ -55,16 +63,28 @@ class PrikazUCijev final : public Prikaz {
  public:
   explicit PrikazUCijev(int fd) : fd(fd) {}
   void poboljsanje(const Jedinka* j) override {
-    posalji("B " + std::to_string(pokretanje) + " " + hex(PocetnoVrijeme) + " " + hex(j->dobrota) +
-            " " + ZapisiStablo(j->korijen));
+    // Improvements are rare: the described fitness of one found by interval
+    // means is worth computing here, so that it competes with the others.
+    const std::string dobrote = poSrednjima ? hex(DobrotaStabla(j->korijen)) + " " + hex(j->dobrota)
+                                            : hex(j->dobrota) + " -";
+    posalji("B " + std::to_string(pokretanje) + " " + hex(PocetnoVrijeme) + " " + dobrote + " " +
+            ZapisiStablo(j->korijen));
   }
   void osvjezi(const Jedinka*) override {
     posalji("P " + std::to_string(pokretanje) + " " + hex(PocetnoVrijeme));
   }
+  // A described search scores its front's members by interval means here,
+  // smallest first, for as long as ROK_FRONTE_S allows: a front of large
+  // trees would take long, and its small members matter most.
   void kraj(const Jedinka* j, const Fronta& fronta) {
-    for (const Fronta::Clan& c : fronta.nedominirani())
-      posalji("F " + hex(c.dobrota) + " " + ZapisiStablo(c.stablo));
-    posalji("K " + hex(j->dobrota) + " " + ZapisiStablo(j->korijen));
+    const double rok = sat() + ROK_FRONTE_S * TIKOVA_U_SEKUNDI;
+    for (const Fronta::Clan& c : fronta.nedominirani()) {
+      if (!poSrednjima && sat() > rok) break;
+      const double srednja = poSrednjima ? c.dobrota : DobrotaSrednjihStabla(c.stablo);
+      posalji("F " + hex(srednja) + " " + ZapisiStablo(c.stablo));
+    }
+    const double dobrota = poSrednjima ? DobrotaStabla(j->korijen) : j->dobrota;
+    posalji("K " + hex(dobrota) + " " + ZapisiStablo(j->korijen));
   }
 
  private:
@@ -76,19 +96,14 @@ class PrikazUCijev final : public Prikaz {
   int fd;
 };
 
-// A search aimed at short formulas grows trees of at most this depth ...
+// A search that scores by interval means grows trees of at most this depth ...
 constexpr int DUBINA_KRATKIH = 5;
 // ... and every other one of them draws whole constants from -5 to 5.
 constexpr int CIJELE_KRATKIH = 5;
 
-// One search, in the child: the eight runs as the single search makes them,
-// or as a search for short formulas makes them (kratka: the how-manieth of
-// those, from 1; 0 for a described search).
-int pretraga(int fd, unsigned int sjeme, int kratka) {
-  if (kratka > 0) {
-    dubinaStabla = DUBINA_KRATKIH;
-    cijeleKonstante = kratka % 2 != 0 ? CIJELE_KRATKIH : 0;
-  }
+// One search, in the child: the eight runs as a search of its kind makes them.
+int pretraga(int fd, unsigned int sjeme, const VrstaPretrage& vrsta) {
+  PostaviVrstuPretrage(vrsta);
   TihaKonzola tiha;
   postaviKonzolu(&tiha);
   PrikazUCijev prikaz(fd);
@@ -162,8 +177,8 @@ class Pretrage {
   Jedinka* najboljaKraja = nullptr;  // the best that a search ended with
   int aktivnih = 0;
   bool prekinuto = false;
-  // The best of all is below the target: as a single search ends its runs
-  // then, the others are stopped.
+  // A search found a candidate whose score by interval means is at the
+  // rounding level: the derivative, so every search is stopped.
   bool cilj = false;
   bool zaustavljene = false;
   Fronta fronta;  // the fronts of all searches, merged
@@ -203,10 +218,18 @@ void Pretrage::redak(int k, std::string_view poruka) {
   s.pocetak = t0;
   if (vrsta == "P") return;
   std::string_view d = polje(poruka);
+  std::string_view sr = polje(poruka);
+  double srednja = 0;
+  if (sr != "-" && !broj(sr, srednja)) return;
   Jedinka* j = jedinka(d, poruka);
   if (!j) return;
+  // A described search's improvement is scored by interval means here: rare,
+  // and the search's steps do not wait for it.
+  if (sr == "-") srednja = DobrotaSrednjihStabla(j->korijen);
+  fronta.ponudi(j->korijen, srednja);
+  cilj = cilj || srednja <= PragSrednjih;
   // The rule by which a single search keeps its improvements, applied to
-  // the best of all searches.
+  // the best of all searches, by their described fitness.
   if (najbolja && !(j->dobrota / najbolja->dobrota < OMJER_POBOLJSANJA)) {
     delete j;
     return;
@@ -214,7 +237,6 @@ void Pretrage::redak(int k, std::string_view poruka) {
   delete najbolja;
   najbolja = j;
   nasla = k;
-  cilj = cilj || najbolja->dobrota < CILJ;
   MeduRezultati.push_back(new Jedinka(najbolja));
   pokretanje = s.pokretanje;
   PocetnoVrijeme = s.pocetak;
@@ -249,11 +271,10 @@ int Pretrage::pokreni(unsigned int sjeme) {
   int signal = 0;
   {
     Procesi procesi;
-    const int opisanih = ukupno - BrojKratkihPretraga(ukupno);
     for (int k = 0; k < ukupno; ++k) {
       const unsigned int s = SjemePretrage(sjeme, k);
-      const int kr = std::max(0, k - opisanih + 1);
-      if (procesi.pokreni([s, kr](int fd) { return pretraga(fd, s, kr); }) < 0) {
+      const VrstaPretrage v = VrstaPretrageBroj(k, ukupno);
+      if (procesi.pokreni([s, v](int fd) { return pretraga(fd, s, v); }) < 0) {
         IspisiObavijest(formatiraj("Pretragu %d nije moguce pokrenuti!", k + 1));
         stanja.resize(static_cast<std::size_t>(k));
         ukupno = k;
@@ -312,6 +333,23 @@ int Pretrage::pokreni(unsigned int sjeme) {
 }  // namespace
 
 int BrojKratkihPretraga(int broj) { return broj / 2; }
+
+VrstaPretrage VrstaPretrageBroj(int k, int broj) {
+  VrstaPretrage v;
+  const int opisanih = broj - BrojKratkihPretraga(broj);
+  if (k < opisanih) return v;
+  v.poSrednjima = true;
+  v.dubina = DUBINA_KRATKIH;
+  v.cijeleKonstante = (k - opisanih) % 2 == 0 ? CIJELE_KRATKIH : 0;
+  return v;
+}
+
+void PostaviVrstuPretrage(const VrstaPretrage& v) {
+  poSrednjima = v.poSrednjima;
+  dubinaStabla = v.dubina;
+  najviseCvorova = v.najviseCvorova;
+  cijeleKonstante = v.cijeleKonstante;
+}
 
 unsigned int SjemePretrage(unsigned int sjeme, int k) {
   if (k == 0) return sjeme;

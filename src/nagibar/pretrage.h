@@ -1,13 +1,29 @@
 #pragma once
 
+#include "tree/cvor.h"
+
 // The seed of search `k` (counted from 0) of a program seeded with `sjeme`:
 // search 0 takes `sjeme` itself, so that one search repeats the program run
 // with a single search.
 unsigned int SjemePretrage(unsigned int sjeme, int k);
 
-// How many of `broj` searches aim at short formulas: the last half, rounded
+// How many of `broj` searches score by interval means: the last half, rounded
 // down, so that a single search is the described one.
 int BrojKratkihPretraga(int broj);
+
+// What a search scores by and how its trees are bounded; by default the
+// described search.
+struct VrstaPretrage {
+  bool poSrednjima = false;  // scores by interval means
+  int dubina = MAKS_DUBINA;
+  int najviseCvorova = 0;    // no bound
+  int cijeleKonstante = 0;   // constants from [-100, 100)
+};
+
+// The kind of search `k` (counted from 0) of `broj`.
+VrstaPretrage VrstaPretrageBroj(int k, int broj);
+// Makes this process's searches of kind `v`.
+void PostaviVrstuPretrage(const VrstaPretrage& v);
 
 // Runs `broj` searches at once, each the eight runs in a child process of
 // its own with the seed SjemePretrage(sjeme, k), once the input is read.

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "evolution/jedinka.h"
+#include "input/ulaz.h"
 #include "evolution/populacija.h"
 #include "evolution/prikaz.h"
 #include "evolution/vrednovanje.h"
@@ -80,6 +82,62 @@ TEST_F(EvolucijaTest, OverallBestBelowTargetEndsTheRunBeforeAnyStep) {
   EXPECT_EQ(lazniSat.brojCitanja, 3);
   EXPECT_TRUE(konzola.zapis.empty());
   EXPECT_TRUE(MeduRezultati.empty());
+}
+
+// In a search that scores by interval means the target is the rounding
+// level: the true derivative of a polynomial, of exp*sin and of a quotient
+// reaches it and ends the run before any step, where the described fitness
+// of exp*sin's would not, and a formula off by 1e-7 does not reach it.
+TEST_F(EvolucijaTest, ByIntervalMeansTheTrueDerivativeIsTheTarget) {
+  omoguci({"+", "-", "*", "/", "^", "sin", "cos", "exp"});
+  struct PoSrednjima {
+    PoSrednjima() { poSrednjima = true; }
+    ~PoSrednjima() { poSrednjima = false; }
+  } poSrednjimaDok;
+  auto kv = [&](Cvor* c) { return op("^", {c, k("2.000000")}); };
+  const struct {
+    double donja, gornja;
+    const char* f;
+    std::function<Cvor*()> derivacija;
+  } slucajevi[] = {
+      {-1, 1, "x^3+x^2+x",
+       [&] {
+         return op("+", {op("+", {op("*", {k("3.000000"), kv(x())}), op("*", {k("2.000000"), x()})}),
+                         k("1.000000")});
+       }},
+      {0, 2, "exp(x)*sin(x)",
+       [&] { return op("*", {op("exp", {x()}), op("+", {op("sin", {x()}), op("cos", {x()})})}); }},
+      {0, 3, "x/(1+x^2)",
+       [&] {
+         return op("/", {op("-", {k("1.000000"), kv(x())}), kv(op("+", {k("1.000000"), kv(x())}))});
+       }},
+  };
+  for (const auto& c : slucajevi) {
+    SCOPED_TRACE(c.f);
+    DonjaGranica = c.donja;
+    GornjaGranica = c.gornja;
+    ASSERT_EQ(parsiraj(c.f), PARSIRAJ_USPJEH);
+    Jedinka blizu(op("+", {c.derivacija(), k("0.0000001")}));
+    EXPECT_FALSE(DosegnutCilj(blizu.dobrota)) << blizu.dobrota << " against " << PragSrednjih;
+
+    delete najbolja;
+    najbolja = new Jedinka(c.derivacija());
+    EXPECT_LE(najbolja->dobrota, PragSrednjih);
+    EXPECT_EQ(najbolja->dobrota, DobrotaSrednjihStabla(najbolja->korijen));
+    ASSERT_TRUE(DosegnutCilj(najbolja->dobrota));
+    Jedinka* prije = najbolja;
+    const long citanja = lazniSat.brojCitanja;
+    Evolucija(najbolja);
+    EXPECT_EQ(najbolja, prije);
+    EXPECT_EQ(lazniSat.brojCitanja - citanja, 3) << "the run made a step";
+    EXPECT_TRUE(MeduRezultati.empty());
+  }
+  poSrednjima = false;
+  DonjaGranica = 0;
+  GornjaGranica = 2;
+  ASSERT_EQ(parsiraj("exp(x)*sin(x)"), PARSIRAJ_USPJEH);
+  Jedinka opisana(slucajevi[1].derivacija());
+  EXPECT_FALSE(DosegnutCilj(opisana.dobrota)) << "exp*sin's derivative by the described fitness";
 }
 
 TEST_F(EvolucijaTest, ImprovementReachingTheTargetEndsTheRunAndLaterRuns) {

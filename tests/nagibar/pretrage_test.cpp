@@ -269,4 +269,56 @@ TEST_F(PretrageTest, TheFrontsOfAllSearchesAreMergedAndShown) {
       << konzola.zapis;
 }
 
+// In a described search's process, leaves a token file at the first reading
+// of its clock after an interrupt reached it.
+class PrekinutaOpisana final : public Sat {
+ public:
+  PrekinutaOpisana(Sat& s, std::string zeton) : sat(s), zeton(std::move(zeton)) {}
+  double citaj() override {
+    if (::getpid() != roditelj && prekidZatrazen && !poSrednjima && !ostavljen) {
+      ::close(::open(zeton.c_str(), O_CREAT | O_WRONLY, 0600));
+      ostavljen = true;
+    }
+    return sat.citaj();
+  }
+  Sat& sat;
+  std::string zeton;
+  pid_t roditelj = ::getpid();
+  bool ostavljen = false;
+};
+
+// x^4 on [0, 10]: the search by interval means finds its derivative 4x^3 at
+// the rounding level, and the program stops the described search, whose
+// target no formula of its reaches so soon, by an interrupt. Where the
+// derivative cannot be written (+ only), nothing stops it: both searches end
+// on their own, and the program with 0.
+TEST_F(PretrageTest, ACandidateAtTheRoundingLevelStopsEverySearch) {
+  dir.zapisi("ulaz", "0 10 x^4\n");
+  const struct {
+    const char* operatori;
+    double korak;  // seconds per clock reading
+    bool zaustavljena;
+  } slucajevi[] = {{"+ *\n", 0.00002, true}, {"+\n", 0.001, false}};
+  ASSERT_TRUE(VrstaPretrageBroj(1, 2).poSrednjima);
+  ASSERT_FALSE(VrstaPretrageBroj(0, 2).poSrednjima);
+  for (const auto& c : slucajevi) {
+    SCOPED_TRACE(c.operatori);
+    dir.zapisi("operatori", c.operatori);
+    const std::string zeton = dir.put + "/prekinuta";
+    std::remove(zeton.c_str());
+    sviOperatori.clear();
+    konstante.clear();
+    operatori.clear();
+    konzola.zapis.clear();
+    lazniSat.korakPoCitanju = c.korak * TIKOVA_U_SEKUNDI;
+    PrekinutaOpisana prekinuta(lazniSat, zeton);
+    postaviSat(&prekinuta);
+    EXPECT_EQ(Pokreni(opcije(2, 7)), 0);
+    postaviSat(&lazniSat);
+    nijednoDijete();
+    EXPECT_EQ(dir.postoji("prekinuta"), c.zaustavljena) << konzola.zapis;
+    EXPECT_EQ(konzola.zapis.find("neocekivano"), std::string::npos) << konzola.zapis;
+  }
+}
+
 }  // namespace
