@@ -96,11 +96,11 @@ std::string TekstPomoci() {
          std::to_string(std::numeric_limits<unsigned int>::max()) +
          " (zadano: iz sata); isto sjeme\n"
          "              i isti -j ponavljaju pretragu\n"
-         "  --vrijeme S cijela pretraga u oko S sekundi, od " +
+         "  --vrijeme S cijela pretraga u najvise oko S sekundi, od " +
          std::to_string(NAJMANJE_VRIJEME) + " do " + std::to_string(NAJVISE_VRIJEME) +
-         ": svako od osam\n"
-         "              pokretanja traje najvise S/8, a bez poboljsanja S/32 sekundi\n"
-         "              (zadano: 40 i 10, oko 320 ukupno)\n"
+         ": svako od\n"
+         "              osam pokretanja traje najvise S/8, a bez poboljsanja S/32 sekundi\n"
+         "              (zadano: 40 i 10, do oko 320 ukupno)\n"
          "  --help      ovaj tekst\n"
          "  --version   inacica programa\n";
 }

@@ -27,16 +27,22 @@ Odstupanja odstupanja(const Jedinka* jedinka) {
   return {prosjecno, prosjecno / Amplituda * 100};
 }
 
-// Shown with the run's time: its limit in seconds, whole as the screen's
-// time is (the described 39.6 shows as 40).
-double prikazanoTrajanje() { return rokovi.trajanje * 60; }
+// The described run-time limit as the described screen shows it.
+constexpr double PRIKAZANO_TRAJANJE = 40;
+
+// Shown with the run's time: its limit in seconds. A budget's share shows to
+// the hundredth (3.75 of --vrijeme 30), so that eight of them make the budget.
+double prikazanoTrajanje() {
+  if (rokovi.trajanje == RokoviPokretanja{}.trajanje) return PRIKAZANO_TRAJANJE;
+  return std::round(rokovi.trajanje * 60 * 100) / 100;
+}
 
 // The plain line of an improvement, behind `ispred`.
 void redakPoboljsanja(const Jedinka* jedinka, const char* ispred) {
   Odstupanja o = odstupanja(jedinka);
   ispisi(
       "%sPokretanje: %d / %d  Kazna: %.5lf  Prosjecno odstupanje: %.5lf  "
-      "Prosjecno relativno odstupanje: %.5lf%%  Trajanje izvodenja: %.1lfs / %.lf\n",
+      "Prosjecno relativno odstupanje: %.5lf%%  Trajanje izvodenja: %.1lfs / %.7g\n",
       ispred, pokretanje + 1, PRIKAZANO_POKRETANJA, jedinka->dobrota, o.prosjecno, o.relativno,
       ProsloVrijeme(PocetnoVrijeme) * 60, prikazanoTrajanje());
 }
@@ -61,7 +67,7 @@ void Ispisi(const Jedinka* jedinka) {
   redak(13, "Prosjecno relativno odstupanje:");
   ispisi("%15.5lf%%", o.relativno);
   redak(14, "Trajanje izvodenja:");
-  ispisi("%15.lfs / %.lf", ProsloVrijeme(PocetnoVrijeme) * 60, prikazanoTrajanje());
+  ispisi("%15.lfs / %.7g", ProsloVrijeme(PocetnoVrijeme) * 60, prikazanoTrajanje());
   redak(15, "Pokretanje:");
   ispisi("%15d  / %d", pokretanje + 1, PRIKAZANO_POKRETANJA);
 }

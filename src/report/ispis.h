@@ -7,8 +7,8 @@
 class Jedinka;
 
 // The progress rows 10 to 15 end by this column: row 14 with the longest run
-// limit, 10800 s of --vrijeme 86400.
-inline constexpr int STUPACA_NAPRETKA = 55;
+// limit, 10799.88 s of --vrijeme 86399.
+inline constexpr int STUPACA_NAPRETKA = 58;
 
 // Redraws the progress rows 10 to 15 for the given individual. In plain lines
 // it writes nothing: a log gets the run starts and the improvements only.

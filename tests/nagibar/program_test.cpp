@@ -217,25 +217,25 @@ TEST_F(ProgramTest, PlainLinesGiveTheTitleTheRunsTheImprovementsAndTheResult) {
   }
 }
 
-// --vrijeme 80: each run may last 10 s, which the improvements' lines show
+// --vrijeme 30: each run may last 3.75 s, which the improvements' lines show
 // as the run's limit, and none of them comes later in its run.
 TEST_F(ProgramTest, ABudgetGivesEachRunAnEighthOfIt) {
   konzola.opisKonzole = {false, 0, 0};
   lazniSat.korakPoCitanju = 0.002 * TIKOVA_U_SEKUNDI;
   Opcije opcije;
   opcije.sjeme = 3;
-  opcije.vrijeme = 80;
+  opcije.vrijeme = 30;
   ASSERT_EQ(Pokreni(opcije), 0);
   std::vector<std::string> r = redci(konzola.zapis);
   ASSERT_GT(r.size(), 1u);
-  EXPECT_EQ(r[1], "Sjeme: 3  Vrijeme: 80 s");
-  const std::regex poboljsanje("Pokretanje: [1-8] / 8  Kazna: .*  Trajanje izvodenja: ([0-9.]+)s / 10");
+  EXPECT_EQ(r[1], "Sjeme: 3  Vrijeme: 30 s");
+  const std::regex poboljsanje("Pokretanje: [1-8] / 8  Kazna: .*  Trajanje izvodenja: ([0-9.]+)s / 3\\.75");
   std::size_t poboljsanja = 0;
   for (const std::string& red : r) {
     std::smatch m;
     if (red.rfind("Pokretanje: ", 0) != 0 || red.find("Kazna:") == std::string::npos) continue;
     ASSERT_TRUE(std::regex_match(red, m, poboljsanje)) << red;
-    EXPECT_LE(std::stod(m[1]), 10.0) << red;
+    EXPECT_LE(std::stod(m[1]), 3.8) << red;
     ++poboljsanja;
   }
   EXPECT_EQ(poboljsanja, MeduRezultati.size());

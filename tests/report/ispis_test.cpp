@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
+#include "nagibar/program.h"
 #include "podrska/podrska.h"
 #include "stanje/stanje.h"
 
@@ -47,6 +49,35 @@ TEST_F(IspisTest, ZeroFitnessAndTheLastRun) {
   EXPECT_NE(s.find("\x1b[13;32H        0.00000%\x1b"), std::string::npos);
   EXPECT_NE(s.find("\x1b[14;32H             40s / 40\x1b"), std::string::npos);
   EXPECT_EQ(s.substr(s.size() - 20), "              8  / 8");
+}
+
+// Under --vrijeme S the run's limit is S/8, to the hundredth, on row 14 and in
+// the improvement's line; the longest still ends by STUPACA_NAPRETKA.
+TEST_F(IspisTest, TheRunLimitShownFollowsTheBudget) {
+  struct Slucaj {
+    int sekunde;
+    std::string prikazano;
+  } slucajevi[] = {{10, "1.25"}, {30, "3.75"}, {80, "10"}, {320, "40"}, {86399, "10799.88"}};
+  lazniSat.vrijeme = 1.2 * TIKOVA_U_SEKUNDI;
+  Jedinka j(x());
+  j.dobrota = 100;
+  for (const Slucaj& c : slucajevi) {
+    SCOPED_TRACE(c.sekunde);
+    rokovi = RokoviVremena(c.sekunde);
+    konzola.opisKonzole.zaslon = true;
+    ASSERT_EQ(odrediNacinIspisa(18, 63), NacinIspisa::ZASLON);
+    // From column 32: the seconds 15 wide, then the limit.
+    const std::string redak = "              1s / " + c.prikazano;
+    std::string s = nacrtaj(100);
+    EXPECT_NE(s.find("\x1b[14;32H" + redak + "\x1b[15;"), std::string::npos) << s;
+    EXPECT_LE(31 + redak.size(), static_cast<std::size_t>(STUPACA_NAPRETKA));
+    konzola.opisKonzole.zaslon = false;
+    ASSERT_EQ(odrediNacinIspisa(18, 63), NacinIspisa::REDCI);
+    konzola.zapis.clear();
+    IspisiPoboljsanje(&j);
+    EXPECT_NE(konzola.zapis.find("Trajanje izvodenja: 1.2s / " + c.prikazano + "\n"), std::string::npos)
+        << konzola.zapis;
+  }
 }
 
 // Plain lines: a line when a run starts and one for each improvement; the
