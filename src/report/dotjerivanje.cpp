@@ -26,8 +26,10 @@ constexpr int NAJVISE_ZNAMENAKA = 17;
 constexpr double GUBITAK_ZAPISA = 1e-3;
 // The budget: nodes times evaluations, which bounds the time an evaluation
 // takes (rendering, parsing and evaluating are each linear in the nodes),
-// and a ceiling for small trees, which converge long before.
-constexpr double RAD_DOTJERIVANJA = 5e5;
+// and a ceiling for small trees, which converge long before. An evaluation
+// is at the three points of each step: a third of what one at the
+// midpoints alone would get, for the same time.
+constexpr double RAD_DOTJERIVANJA = 1.7e5;
 constexpr long MAKS_EVALUACIJA = 5000;
 // Snapped constants are fractions with at most this denominator.
 constexpr int NAJVECI_NAZIVNIK = 12;

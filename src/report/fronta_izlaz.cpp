@@ -21,10 +21,10 @@ namespace {
 constexpr double RASPON_PREPORUKE = 1.5;
 // Node evaluations of formulas at the points of the score by interval
 // means (three per point of the sample) for tuning, snapping and scoring
-// the front: about 0.3 s at most (one node of a formula rendered, parsed
+// the front: about 0.15 s at most (one node of a formula rendered, parsed
 // and evaluated at 300 points takes up to 3 us with the transcendental
 // functions).
-constexpr double RAD_PRILAGODBE = 1e5;
+constexpr double RAD_PRILAGODBE = 5e4;
 // Nodes that the algebra may simplify or compare for the rows: the slowest
 // trees of the benchmark take up to 35 us a node, so about 0.15 s.
 constexpr double RAD_ALGEBRE = 4000;
@@ -104,6 +104,20 @@ Kandidat kandidat(const Fronta::Clan& c, long evaluacija, double& rad) {
   return k;
 }
 
+// A simplified text at the rounding level read once more, where that is
+// shorter and stays there: a part without x folds to a number that can
+// print as a whole one (1.0000000000000002^x as 1^x), and then folds away.
+void procitajPonovo(std::string& tekst, Kazne& kazne, double n, double& rad) {
+  if (rad + n > RAD_ALGEBRE || prekidZatrazen) return;
+  rad += n;
+  std::optional<std::string> s = SazmiTekst(tekst, ZNAMENKE_ZAPISA[0]);
+  if (!s || s->size() >= tekst.size()) return;
+  const Kazne d = KazneTeksta(*s);
+  if (!naRazini(d.srednje)) return;
+  tekst = std::move(*s);
+  kazne = d;
+}
+
 // The row's text simplified, with as few digits as keep its score by
 // interval means, or else the best writing while it costs less than the
 // ratio of an improvement more (exact algebra can differ from doubles where
@@ -117,7 +131,8 @@ void sazmi(Kandidat& k, double& rad) {
     rad += 2 * n;
     std::optional<std::string> s = SazmiStablo(k.stablo);
     if (s && jednako(*s)) {
-      const Kazne d = KazneTeksta(*s);
+      Kazne d = KazneTeksta(*s);
+      if (naRazini(d.srednje)) procitajPonovo(*s, d, n, rad);
       postavi(k.redak, std::move(*s), d);
       k.redak.ocjena = JEDNAKO;
       return;
@@ -141,9 +156,9 @@ void sazmi(Kandidat& k, double& rad) {
     if (d.srednje <= dovoljno) break;
   }
   if (!najbolji) return;
-  if (!(kazne.srednje * OMJER_POBOLJSANJA < srednje) &&
-      !(naRazini(srednje) && naRazini(kazne.srednje)))
-    return;
+  const bool obaNaRazini = naRazini(srednje) && naRazini(kazne.srednje);
+  if (!(kazne.srednje * OMJER_POBOLJSANJA < srednje) && !obaNaRazini) return;
+  if (obaNaRazini) procitajPonovo(*najbolji, kazne, n, rad);
   postavi(k.redak, std::move(*najbolji), kazne);
 }
 
