@@ -201,6 +201,11 @@ struct Priprema {
 };
 Priprema priprema;
 
+// The timed steps score by interval means, from the population that the
+// described search matured (rescored so): the same trees as the described
+// steps start from.
+bool srednjiKoraci = false;
+
 // Puts copies of the matured members into the working population, puts the
 // memo back as the maturing left it and seeds the generator: every replay
 // then makes the same steps.
@@ -209,6 +214,7 @@ void obnovi() {
   for (std::size_t i = 0; i < priprema.radna->jedinke.size(); ++i) {
     delete priprema.radna->jedinke[i];
     priprema.radna->jedinke[i] = new Jedinka(priprema.zrela->jedinke[i], true);
+    if (srednjiKoraci) priprema.radna->jedinke[i]->nadiDobrotu();
   }
   priprema.radna->izmijenjena();
   posijaj(SJEME_KORAKA);
@@ -483,6 +489,7 @@ int samoKoraci(const std::string& ime) {
   Fronta fronta;
   aktivnaFronta = &fronta;
   sazrij(ime);
+  poSrednjima = srednjiKoraci;
   obnovi();
   zagrijavanje();
   obnovi();
@@ -499,10 +506,10 @@ int samoKoraci(const std::string& ime) {
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--pretraga") == 0)
     return pretrazi(argv[2], std::atof(argv[3]));
-  // "srednje" after the problem: the steps of a search that scores by interval means.
+  // "srednje" after the problem: the same steps scored by interval means.
   if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "srednje") == 0)) &&
       std::strcmp(argv[1], "--koraci") == 0) {
-    poSrednjima = argc == 4;
+    srednjiKoraci = argc == 4;
     return samoKoraci(argv[2]);
   }
   // For profiling the steps alone: no eight-run searches afterwards.

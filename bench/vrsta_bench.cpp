@@ -7,6 +7,7 @@
 //   dubina=D  trees at most D deep (default 12)
 //   cvorova=N trees of at most N nodes (default no bound)
 //   cijele=C  whole constants from -C to C (default those of [-100, 100))
+//   novih=D   under a node bound, random trees drawn at most D deep
 //
 // Prints one line: the best's score by interval means and whether it is at
 // or below the rounding level, the lowest such score of the search's front
@@ -47,7 +48,7 @@ bool opcija(const char* arg, const char* ime, int& v) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s SEED [srednje] [dubina=D] [cvorova=N] [cijele=C]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s SEED [srednje] [dubina=D] [cvorova=N] [cijele=C] [novih=D]\n", argv[0]);
     return 2;
   }
   const unsigned sjeme = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "srednje") == 0)
       poSrednjima = true;
     else if (!opcija(argv[i], "dubina", dubinaStabla) && !opcija(argv[i], "cvorova", najviseCvorova) &&
-             !opcija(argv[i], "cijele", cijeleKonstante)) {
+             !opcija(argv[i], "cijele", cijeleKonstante) && !opcija(argv[i], "novih", dubinaNovih)) {
       std::fprintf(stderr, "unknown argument %s\n", argv[i]);
       return 2;
     }

@@ -5,7 +5,8 @@
 # the costliest functions and the share fparser's Parse and Eval take.
 #
 # Usage: scripts/profile.sh [problem from bench/problemi, default polinom] [srednje]
-# With "srednje", the steps of a search that scores by interval means.
+# With "srednje", the steps of a search that scores by interval means, from
+# the same matured population (its members rescored so).
 # NAGIBAR_JOBS sets the build's parallel jobs (default 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -12,3 +12,6 @@ extern int dubinaStabla;
 // described search. Under a bound a random tree too large is drawn again, and
 // crossover and mutation draw again what would make a child too large.
 extern int najviseCvorova;
+// Under a node bound, how deep the random trees are drawn: a search's first
+// ones and those a mutation grows (never deeper than dubinaStabla allows).
+extern int dubinaNovih;

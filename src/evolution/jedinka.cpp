@@ -1,5 +1,6 @@
 #include "evolution/jedinka.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -108,12 +109,13 @@ void Jedinka::operator delete(void* p, std::size_t velicina) {
   ::operator delete(p);
 }
 
-Jedinka::Jedinka() : korijen(rndStablo(dubinaStabla)) {
+Jedinka::Jedinka()
+    : korijen(rndStablo(najviseCvorova > 0 ? std::min(dubinaStabla, dubinaNovih) : dubinaStabla)) {
   if (najviseCvorova > 0) {
     for (OblikStabla(korijen); korijen->velicina > static_cast<std::uint32_t>(najviseCvorova);
          OblikStabla(korijen)) {
       Pusti(korijen);
-      korijen = rndStablo(dubinaStabla);
+      korijen = rndStablo(std::min(dubinaStabla, dubinaNovih));
     }
   }
   nadiDobrotu();
@@ -158,3 +160,4 @@ bool poSrednjima = false;
 
 int dubinaStabla = MAKS_DUBINA;
 int najviseCvorova = 0;
+int dubinaNovih = MAKS_DUBINA;

@@ -1,5 +1,6 @@
 #include "evolution/krizanje.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -79,7 +80,7 @@ bool Jedinka::mutirajUGranici(Cvor* mjesto, int d, const Put& put) {
   Cvor* novi[MAKS_OPERANADA] = {};
   const std::size_t broj = mjesto->djeca.size();
   for (int i = 0; i < POKUSAJA_U_GRANICI; ++i) {
-    for (std::size_t j = 0; j < broj; ++j) novi[j] = rndStablo(dubinaStabla - 1 - d);
+    for (std::size_t j = 0; j < broj; ++j) novi[j] = rndStablo(std::min(dubinaStabla - 1 - d, dubinaNovih));
     if (uGranici(ostatak, novi, broj)) {
       Cvor* P = VlastitiPut(korijen, put);
       for (std::size_t j = 0; j < broj; ++j) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "evolution/dubina.h"
 #include "evolution/vrednovanje.h"
 #include "platform/generator.h"
 #include "podrska/podrska.h"
@@ -190,6 +191,57 @@ TEST_F(Krizanje, RandomCrossoversAndMutationsKeepTheDepthBoundAndTheKeptShapes) 
     pop[z] = dijete;
   }
   for (Jedinka* p : pop) delete p;
+}
+
+int cvorova(const Cvor* n) {
+  int b = 1;
+  for (const Cvor* c : n->djeca) b += cvorova(c);
+  return b;
+}
+
+// Under a node bound the random trees, the crossover children and the
+// mutants keep within it and within the depth, with the kept shapes right;
+// without it the same steps grow past it, so the bound is what holds them.
+TEST_F(Krizanje, UnderANodeBoundEveryTreeKeepsWithinIt) {
+  omoguci({"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"});
+  struct Granica {
+    ~Granica() {
+      najviseCvorova = 0;
+      dubinaNovih = MAKS_DUBINA;
+    }
+  } granica;
+  for (int bound : {25, 0}) {
+    SCOPED_TRACE(bound);
+    najviseCvorova = bound;
+    dubinaNovih = 5;
+    generator.stanje = 4242;
+    std::vector<Jedinka*> pop;
+    int najvise = 0;
+    auto provjeri = [&](const Jedinka* j) {
+      najvise = std::max(najvise, cvorova(j->korijen));
+      ASSERT_LE(visina(j->korijen), MAKS_DUBINA);
+      if (bound > 0) {
+        ASSERT_LE(cvorova(j->korijen), bound) << j->ToStr();
+      }
+    };
+    for (int i = 0; i < 20; ++i) {
+      pop.push_back(new Jedinka());
+      provjeri(pop.back());
+    }
+    for (int korak = 0; korak < 1500 && !HasFatalFailure(); ++korak) {
+      int i = rnd() % 20, j = rnd() % 20, z = rnd() % 20;
+      Jedinka* dijete = Krizaj(pop[i], pop[j]);
+      for (int m = 0; m < 3; ++m) dijete->Mutiraj();
+      provjeri(dijete);
+      ASSERT_EQ(NetocnihOblika(dijete->korijen), 0) << "step " << korak;
+      delete pop[z];
+      pop[z] = dijete;
+    }
+    for (Jedinka* p : pop) delete p;
+    if (bound == 0) {
+      EXPECT_GT(najvise, 25) << "the steps alone stay small";
+    }
+  }
 }
 
 }  // namespace

@@ -165,6 +165,27 @@ class VrednovanjeTest : public NagibarTest {
     return t;
   }
 
+  // `broj` random trees, and the crossover child of every two neighbours
+  // mutated `mutacija` times, each shown to `usporedi` as it is scored.
+  template <typename F>
+  void stablaIPotomci(int broj, int mutacija, F usporedi) {
+    std::vector<Jedinka*> jedinke;
+    for (int i = 0; i < broj; ++i) {
+      jedinke.push_back(new Jedinka());
+      usporedi(jedinke.back());
+    }
+    for (std::size_t i = 0; i + 1 < jedinke.size() && !HasFatalFailure(); ++i) {
+      Jedinka* dijete = Krizaj(jedinke[i], jedinke[i + 1]);
+      usporedi(dijete);
+      for (int m = 0; m < mutacija && !HasFatalFailure(); ++m) {
+        dijete->Mutiraj();
+        usporedi(dijete);
+      }
+      delete dijete;
+    }
+    for (Jedinka* j : jedinke) delete j;
+  }
+
   Pokrivenost pokrivenost;
 };
 
@@ -361,21 +382,7 @@ TEST_F(VrednovanjeTest, AHeldSampleIsComparedAtTheFirstScoreAndAgainOnceLetGo) {
 TEST_F(VrednovanjeTest, RandomTreesUpToDepth12AndTheirOffspringScoreAsTheEvaluatorDoes) {
   uzorakOkoNule();
   generator.stanje = 777;
-  std::vector<Jedinka*> jedinke;
-  for (int i = 0; i < 100; ++i) {
-    jedinke.push_back(new Jedinka());
-    usporedi(jedinke.back());
-  }
-  for (std::size_t i = 0; i + 1 < jedinke.size() && !HasFatalFailure(); ++i) {
-    Jedinka* dijete = Krizaj(jedinke[i], jedinke[i + 1]);
-    usporedi(dijete);
-    for (int m = 0; m < 20 && !HasFatalFailure(); ++m) {
-      dijete->Mutiraj();
-      usporedi(dijete);
-    }
-    delete dijete;
-  }
-  for (Jedinka* j : jedinke) delete j;
+  stablaIPotomci(100, 20, [&](const Jedinka* j) { usporedi(j); });
   EXPECT_GT(pokrivenost.dijeljenjaNulom, 0);
   EXPECT_GT(pokrivenost.nan + pokrivenost.beskonacnih, 0);
 }
@@ -550,21 +557,7 @@ TEST_F(VrednovanjeTest, TheScoreByIntervalMeansNodeByNodeIsTheEvaluatorsBitForBi
     postaviSrednje(1.0 / 64);
     UkljuciPamcenjeDobrota(c.pamcenje);
     generator.stanje = 777;
-    std::vector<Jedinka*> jedinke;
-    for (int i = 0; i < 40; ++i) {
-      jedinke.push_back(new Jedinka());
-      usporediSrednje(jedinke.back());
-    }
-    for (std::size_t i = 0; i + 1 < jedinke.size() && !HasFatalFailure(); ++i) {
-      Jedinka* dijete = Krizaj(jedinke[i], jedinke[i + 1]);
-      usporediSrednje(dijete);
-      for (int m = 0; m < 10 && !HasFatalFailure(); ++m) {
-        dijete->Mutiraj();
-        usporediSrednje(dijete);
-      }
-      delete dijete;
-    }
-    for (Jedinka* j : jedinke) delete j;
+    stablaIPotomci(40, 10, usporediSrednje);
     // Each step's child right after the step, and the members the memo
     // answered for among them at the end.
     static std::vector<const Jedinka*> ocijenjene;
