@@ -10,8 +10,8 @@
 #     the front is equal to the exact derivative (the field "jednako" of
 #     Fronta) and in how many the recommended row is, whether the median
 #     run's is (by fitness, the lower middle one), and the median fitness of
-#     the best formula (the last entry of ZaGnuplot). With -o the runs'
-#     directories are kept in DIR.
+#     the best formula (the last entry of ZaGnuplot) and the median seconds
+#     to the program's end. With -o the runs' directories are kept in DIR.
 #   scripts/fronta.sh kraj [-j N] [-t SECONDS] [-d MS] [-s SEED] [problem dir ...]
 #     Runs each problem with -j N (default 8) and the seed (default 1), sends
 #     SIGINT after the seconds (default 20) and, with -d, a second one MS
@@ -57,11 +57,13 @@ medijan() { sort -g | awk '{ v[NR] = $1 } END { print NR ? (NR % 2 ? v[(NR + 1) 
 # One run of `redovi`: problem $1, seed $2; appends "problem recommended_len
 # sazeto_len equal fitness recommended_equal derivative_len".
 jedan() {
-  local p=$1 s=$2 w preporucena sazeto jednako dobrota preporucena_jednaka derivacija
+  local p=$1 s=$2 w preporucena sazeto jednako dobrota preporucena_jednaka derivacija t0 sekundi
   w=$rad/$(basename "$p").s$s
   mkdir -p "$w"
   cp "$p/operatori" "$p/ulaz" "$w/"
+  t0=$(date +%s.%N)
   (cd "$w" && nice -n 5 "$program" -j "$jovi" --sjeme "$s" </dev/null >izlaz 2>&1) || true
+  sekundi=$(echo "$(date +%s.%N) - $t0" | bc)
   # Fronta: nodes, Kazna, Srednje, formula, then the fields jednako and preporucena.
   preporucena=$(awk -F'\t' '$NF == "preporucena" { print length($4) }' "$w/Fronta")
   preporucena_jednaka=$(awk -F'\t' '$NF == "preporucena" && $5 == "jednako" { n++ } END { print n + 0 }' "$w/Fronta")
@@ -69,7 +71,7 @@ jedan() {
   sazeto=$(sed -n 's/^Sazeto: //p' "$w/izlaz" | awk '{ print length($0) }')
   derivacija=$(sed -n 's/^Tocna derivacija: \([^ ]*\).*/\1/p' "$w/izlaz" | awk '{ print length($0) }')
   dobrota=$(grep -o 'dobrota = [0-9.]*' "$w/ZaGnuplot" | tail -n 1 | cut -d' ' -f3)
-  echo "$(basename "$p") ${preporucena:-nan} ${sazeto:-nan} $jednako ${dobrota:-nan} $preporucena_jednaka ${derivacija:-nan}" >>"$rad/rezultati"
+  echo "$(basename "$p") ${preporucena:-nan} ${sazeto:-nan} $jednako ${dobrota:-nan} $preporucena_jednaka ${derivacija:-nan} $sekundi" >>"$rad/rezultati"
   [ -z "$cuvaj" ] || cp -r "$w" "$cuvaj/"
 }
 
@@ -81,7 +83,7 @@ case $nacin in
     export program rad jovi cuvaj
     for p in "$@"; do for s in ${sjemena:-1 2 3 4 5 6}; do echo "$p $s"; done; done |
       xargs -P "$usporedo" -n 2 bash -c 'jedan "$0" "$1"'
-    echo "problem runs median_recommended_len median_sazeto_len derivative_len runs_with_jednako runs_recommended_jednako median_run_jednako median_fitness"
+    echo "problem runs median_recommended_len median_sazeto_len derivative_len runs_with_jednako runs_recommended_jednako median_run_jednako median_fitness median_seconds"
     for ime in $(cut -d' ' -f1 "$rad/rezultati" | sort -u); do
       grep "^$ime " "$rad/rezultati" | sort -k5,5g >"$rad/jedan"
       n=$(wc -l <"$rad/jedan")
@@ -89,7 +91,7 @@ case $nacin in
         "$(cut -d' ' -f7 "$rad/jedan" | medijan)" \
         "$(awk '$4 > 0' "$rad/jedan" | wc -l)" "$(awk '$6 > 0' "$rad/jedan" | wc -l)" \
         "$(awk -v m=$(((n + 1) / 2)) 'NR == m { print ($4 > 0) ? "yes" : "no" }' "$rad/jedan")" \
-        "$(cut -d' ' -f5 "$rad/jedan" | medijan)"
+        "$(cut -d' ' -f5 "$rad/jedan" | medijan)" "$(cut -d' ' -f8 "$rad/jedan" | medijan)"
     done
     ;;
   kraj)
