@@ -11,7 +11,10 @@
 #     Fronta) and in how many the recommended row is, whether the median
 #     run's is (by fitness, the lower middle one), and the median fitness of
 #     the best formula (the last entry of ZaGnuplot) and the median seconds
-#     to the program's end. With -o the runs' directories are kept in DIR.
+#     to the program's end. With -o the runs' directories are kept in DIR,
+#     and their lines in DIR/rezultati as each run ends.
+#   scripts/fronta.sh sazetak DIR
+#     The same figures from DIR/rezultati: of runs kept so far, or cut short.
 #   scripts/fronta.sh kraj [-j N] [-t SECONDS] [-d MS] [-s SEED] [problem dir ...]
 #     Runs each problem with -j N (default 8) and the seed (default 1), sends
 #     SIGINT after the seconds (default 20) and, with -d, a second one MS
@@ -72,7 +75,21 @@ jedan() {
   derivacija=$(sed -n 's/^Tocna derivacija: \([^ ]*\).*/\1/p' "$w/izlaz" | awk '{ print length($0) }')
   dobrota=$(grep -o 'dobrota = [0-9.]*' "$w/ZaGnuplot" | tail -n 1 | cut -d' ' -f3)
   echo "$(basename "$p") ${preporucena:-nan} ${sazeto:-nan} $jednako ${dobrota:-nan} $preporucena_jednaka ${derivacija:-nan} $sekundi" >>"$rad/rezultati"
-  [ -z "$cuvaj" ] || cp -r "$w" "$cuvaj/"
+  [ -z "$cuvaj" ] || { cp -r "$w" "$cuvaj/"; tail -n 1 "$rad/rezultati" >>"$cuvaj/rezultati"; }
+}
+
+# The figures per problem of a file of lines as jedan appends them.
+sazetak() {
+  echo "problem runs median_recommended_len median_sazeto_len derivative_len runs_with_jednako runs_recommended_jednako median_run_jednako median_fitness median_seconds"
+  for ime in $(cut -d' ' -f1 "$1" | sort -u); do
+    grep "^$ime " "$1" | sort -k5,5g >"$rad/jedan"
+    n=$(wc -l <"$rad/jedan")
+    echo "$ime $n $(cut -d' ' -f2 "$rad/jedan" | medijan) $(cut -d' ' -f3 "$rad/jedan" | medijan)" \
+      "$(cut -d' ' -f7 "$rad/jedan" | medijan)" \
+      "$(awk '$4 > 0' "$rad/jedan" | wc -l)" "$(awk '$6 > 0' "$rad/jedan" | wc -l)" \
+      "$(awk -v m=$(((n + 1) / 2)) 'NR == m { print ($4 > 0) ? "yes" : "no" }' "$rad/jedan")" \
+      "$(cut -d' ' -f5 "$rad/jedan" | medijan)" "$(cut -d' ' -f8 "$rad/jedan" | medijan)"
+  done
 }
 
 case $nacin in
@@ -81,18 +98,13 @@ case $nacin in
     [ -z "$cuvaj" ] || mkdir -p "$cuvaj"
     export -f jedan
     export program rad jovi cuvaj
-    for p in "$@"; do for s in ${sjemena:-1 2 3 4 5 6}; do echo "$p $s"; done; done |
+    # Seed after seed, so that runs cut short leave every problem some seeds.
+    for s in ${sjemena:-1 2 3 4 5 6}; do for p in "$@"; do echo "$p $s"; done; done |
       xargs -P "$usporedo" -n 2 bash -c 'jedan "$0" "$1"'
-    echo "problem runs median_recommended_len median_sazeto_len derivative_len runs_with_jednako runs_recommended_jednako median_run_jednako median_fitness median_seconds"
-    for ime in $(cut -d' ' -f1 "$rad/rezultati" | sort -u); do
-      grep "^$ime " "$rad/rezultati" | sort -k5,5g >"$rad/jedan"
-      n=$(wc -l <"$rad/jedan")
-      echo "$ime $n $(cut -d' ' -f2 "$rad/jedan" | medijan) $(cut -d' ' -f3 "$rad/jedan" | medijan)" \
-        "$(cut -d' ' -f7 "$rad/jedan" | medijan)" \
-        "$(awk '$4 > 0' "$rad/jedan" | wc -l)" "$(awk '$6 > 0' "$rad/jedan" | wc -l)" \
-        "$(awk -v m=$(((n + 1) / 2)) 'NR == m { print ($4 > 0) ? "yes" : "no" }' "$rad/jedan")" \
-        "$(cut -d' ' -f5 "$rad/jedan" | medijan)" "$(cut -d' ' -f8 "$rad/jedan" | medijan)"
-    done
+    sazetak "$rad/rezultati"
+    ;;
+  sazetak)
+    sazetak "$1/rezultati"
     ;;
   kraj)
     echo "problem exit_ms result_ms result_rows_ms front_ms largest_row"

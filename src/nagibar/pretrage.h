@@ -28,8 +28,9 @@ void PostaviVrstuPretrage(const VrstaPretrage& v);
 // Runs `broj` searches at once, each the eight runs in a child process of
 // its own with the seed SjemePretrage(sjeme, k), once the input is read.
 // Shows the best of all of them as it improves, keeps every improvement of
-// it by the same rule a single search keeps its own, and ends as Pokreni
-// does: the output of that best, status 0, or 1 after an interrupt or when
+// it by the same rule a single search keeps its own (by the described
+// fitness), stops every search once a candidate scores by interval means at
+// PragSrednjih, and ends as Pokreni does: the output of that best, status 0, or 1 after an interrupt or when
 // no search could end. A SIGTERM or SIGHUP ends the searches and then the
 // program by that signal.
 int PokreniPretrage(int broj, unsigned int sjeme);
