@@ -34,11 +34,12 @@ void zapisiUzorak() {
 }
 
 // " (jednako, numericki)" in place of a verdict that algebra did not find
-// equal, when the formula's text is at the rounding level and agrees with
-// the exact derivative by numbers.
-void provjeriBrojevima(std::optional<std::string>& ocjena, const std::string& tekst) {
-  if (!ocjena || JednakaOcjena(*ocjena)) return;
-  if (!(KazneTeksta(tekst).srednje <= PragSrednjih)) return;
+// equal, when the formula's text (whose score by interval means is
+// `srednje`) is at the rounding level and agrees with the exact derivative
+// by numbers.
+void provjeriBrojevima(std::optional<std::string>& ocjena, const std::string& tekst,
+                       double srednje) {
+  if (!ocjena || JednakaOcjena(*ocjena) || !(srednje <= PragSrednjih)) return;
   if (JednakostBrojevima().jednako(tekst)) ocjena = JEDNAKO_NUMERICKI;
 }
 
@@ -49,12 +50,14 @@ void provjeriBrojevima(std::optional<std::string>& ocjena, const std::string& te
 void ispisiSazetak(const Jedinka* j) {
   const std::vector<double> apscise = ApsciseUzorka();
   Sazetak s = SazmiRezultat(j->korijen, TekstFunkcije, apscise);
-  provjeriBrojevima(s.ocjena, j->ToStr());
+  const std::string tekst = j->ToStr();
+  if (s.ocjena && !JednakaOcjena(*s.ocjena))
+    provjeriBrojevima(s.ocjena, tekst, KazneTeksta(tekst).srednje);
   std::optional<Dotjerano> d;
   if (!s.ocjena || !JednakaOcjena(*s.ocjena)) d = Dotjeraj(j->korijen);
   if (d && s.derivacija) {
     s.ocjena = OcjeneTekstova({d->tekst}, TekstFunkcije, apscise)[0];
-    provjeriBrojevima(s.ocjena, d->tekst);
+    provjeriBrojevima(s.ocjena, d->tekst, d->srednje);
   }
   if (s.sazeto) IspisiRedakIspod("Sazeto: " + *s.sazeto);
   if (d)
