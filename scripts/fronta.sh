@@ -60,7 +60,7 @@ medijan() { sort -g | awk '{ v[NR] = $1 } END { print NR ? (NR % 2 ? v[(NR + 1) 
 # One run of `redovi`: problem $1, seed $2; appends "problem recommended_len
 # sazeto_len equal fitness recommended_equal derivative_len".
 jedan() {
-  local p=$1 s=$2 w preporucena sazeto jednako dobrota preporucena_jednaka derivacija t0 sekundi
+  local p=$1 s=$2 w preporucena sazeto jednako dobrota preporucena_jednaka derivacija t0 sekundi red
   w=$rad/$(basename "$p").s$s
   mkdir -p "$w"
   cp "$p/operatori" "$p/ulaz" "$w/"
@@ -74,8 +74,9 @@ jedan() {
   sazeto=$(sed -n 's/^Sazeto: //p' "$w/izlaz" | awk '{ print length($0) }')
   derivacija=$(sed -n 's/^Tocna derivacija: \([^ ]*\).*/\1/p' "$w/izlaz" | awk '{ print length($0) }')
   dobrota=$(grep -o 'dobrota = [0-9.]*' "$w/ZaGnuplot" | tail -n 1 | cut -d' ' -f3)
-  echo "$(basename "$p") ${preporucena:-nan} ${sazeto:-nan} $jednako ${dobrota:-nan} $preporucena_jednaka ${derivacija:-nan} $sekundi" >>"$rad/rezultati"
-  [ -z "$cuvaj" ] || { cp -r "$w" "$cuvaj/"; tail -n 1 "$rad/rezultati" >>"$cuvaj/rezultati"; }
+  red="$(basename "$p") ${preporucena:-nan} ${sazeto:-nan} $jednako ${dobrota:-nan} $preporucena_jednaka ${derivacija:-nan} $sekundi"
+  echo "$red" >>"$rad/rezultati"
+  [ -z "$cuvaj" ] || { cp -r "$w" "$cuvaj/"; echo "$red" >>"$cuvaj/rezultati"; }
 }
 
 # The figures per problem of a file of lines as jedan appends them.
