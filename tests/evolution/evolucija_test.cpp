@@ -117,10 +117,14 @@ TEST_F(EvolucijaTest, ByIntervalMeansTheTrueDerivativeIsTheTarget) {
     DonjaGranica = c.donja;
     GornjaGranica = c.gornja;
     ASSERT_EQ(parsiraj(c.f), PARSIRAJ_USPJEH);
+    // The run before filled the pool of constants: emptied, with no tree
+    // left that points into it, so that the constants below fit.
+    delete najbolja;
+    najbolja = nullptr;
+    konstante.erase(konstante.begin() + 1, konstante.end());
     Jedinka blizu(op("+", {c.derivacija(), k("0.0000001")}));
     EXPECT_FALSE(DosegnutCilj(blizu.dobrota)) << blizu.dobrota << " against " << PragSrednjih;
 
-    delete najbolja;
     najbolja = new Jedinka(c.derivacija());
     EXPECT_LE(najbolja->dobrota, PragSrednjih);
     EXPECT_EQ(najbolja->dobrota, DobrotaSrednjihStabla(najbolja->korijen));
