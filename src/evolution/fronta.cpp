@@ -41,3 +41,20 @@ std::size_t Fronta::velicina() const {
   for (const Cvor* c : stabla) b += c != nullptr;
   return b;
 }
+
+std::vector<Fronta::Clan> Fronta::clanovi() const {
+  std::vector<Clan> svi;
+  for (std::size_t n = 0; n < stabla.size(); ++n)
+    if (stabla[n]) svi.push_back({n, dobrote[n], stabla[n]});
+  return svi;
+}
+
+void PonudiPoSrednjima(const Fronta& izvor, Fronta& cilj,
+                       const std::function<bool(const Fronta::Clan&)>& dosta) {
+  for (const Fronta::Clan& c : izvor.clanovi()) {
+    if (dosta(c)) return;
+    Cvor* kopija = new Cvor(c.stablo);
+    cilj.ponudi(kopija, DobrotaSrednjihStabla(c.stablo));
+    Pusti(kopija);
+  }
+}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "evolution/jedinka.h"
@@ -31,6 +32,8 @@ class Fronta {
   std::vector<Clan> nedominirani() const;
   // Every size that has a member.
   std::size_t velicina() const;
+  // Every member, by increasing node count.
+  std::vector<Clan> clanovi() const;
 
  private:
   // By node count; an empty size has no tree.
@@ -40,6 +43,15 @@ class Fronta {
   // (a comparison with it also turns away a fitness that is not a number).
   double jednoCvorna = HUGE_VAL;
 };
+
+// Offers every member of `izvor`, smallest first, to `cilj` with its score
+// by interval means (DobrotaSrednjihStabla), until `dosta` says so (asked
+// with each member before it is scored). A front kept by the described fitness holds, at each
+// size, a member that the other score may rank otherwise, and the derivative
+// itself, at a size where a smaller member has the lower described fitness,
+// is no member that nedominirani gives.
+void PonudiPoSrednjima(const Fronta& izvor, Fronta& cilj,
+                       const std::function<bool(const Fronta::Clan&)>& dosta);
 
 // The front that every individual nadiDobrotu scores is offered to; none
 // while it is null. It only observes: no draw and no fitness depends on it.

@@ -74,15 +74,17 @@ class PrikazUCijev final : public Prikaz {
     posalji("P " + std::to_string(pokretanje) + " " + hex(PocetnoVrijeme));
   }
   // A described search scores its front's members by interval means here,
-  // smallest first, for as long as ROK_FRONTE_S allows: a front of large
-  // trees would take long, and its small members matter most.
+  // every size, smallest first, for as long as ROK_FRONTE_S allows: a front
+  // of large trees would take long, and its small members matter most. The
+  // interrupt that ended the runs does not cut it.
   void kraj(const Jedinka* j, const Fronta& fronta) {
-    const double rok = sat() + ROK_FRONTE_S * TIKOVA_U_SEKUNDI;
-    for (const Fronta::Clan& c : fronta.nedominirani()) {
-      if (!poSrednjima && sat() > rok) break;
-      const double srednja = poSrednjima ? c.dobrota : DobrotaSrednjihStabla(c.stablo);
-      posalji("F " + hex(srednja) + " " + ZapisiStablo(c.stablo));
+    Fronta poSrednjimaFronta;
+    if (!poSrednjima) {
+      const double rok = sat() + ROK_FRONTE_S * TIKOVA_U_SEKUNDI;
+      PonudiPoSrednjima(fronta, poSrednjimaFronta, [rok](const Fronta::Clan&) { return sat() > rok; });
     }
+    for (const Fronta::Clan& c : (poSrednjima ? fronta : poSrednjimaFronta).nedominirani())
+      posalji("F " + hex(c.dobrota) + " " + ZapisiStablo(c.stablo));
     const double dobrota = poSrednjima ? DobrotaStabla(j->korijen) : j->dobrota;
     posalji("K " + hex(dobrota) + " " + ZapisiStablo(j->korijen));
   }

@@ -107,6 +107,15 @@ void prekid(int) {
   prekidZatrazen = 1;
 }
 
+namespace {
+
+// Nodes of the members that a single search's front scores by interval means
+// at its end, in all: each scored at 300 points through the evaluator, about
+// a quarter of a second at most.
+constexpr std::size_t CVOROVA_FRONTE_PO_SREDNJIMA = 100000;
+
+}  // namespace
+
 int Pokreni() { return Pokreni(Opcije{}); }
 
 int Pokreni(const Opcije& opcije) {
@@ -141,7 +150,16 @@ int Pokreni(const Opcije& opcije) {
     Izlaz(svjeza ? svjeza : MeduRezultati.back());
     delete svjeza;
   }
-  IzlazFronte(fronta);
+  // The front was kept by the described fitness; its rows are chosen by
+  // interval means, so every size is scored so first, smallest first, within
+  // a count of nodes rather than a time (a second interrupt cuts it short).
+  Fronta poSrednjima;
+  std::size_t cvorova = 0;
+  PonudiPoSrednjima(fronta, poSrednjima, [&cvorova](const Fronta::Clan& c) {
+    cvorova += c.cvorova;
+    return prekidZatrazen || cvorova > CVOROVA_FRONTE_PO_SREDNJIMA;
+  });
+  IzlazFronte(poSrednjima);
   delete najbolja;
   return status;
 }

@@ -12,6 +12,7 @@
 #include "evolution/jedinka.h"
 #include "evolution/populacija.h"
 #include "evolution/vrednovanje.h"
+#include "input/ulaz.h"
 #include "podrska/podrska.h"
 #include "stanje/stanje.h"
 #include "tree/vrsta_cvora.h"
@@ -31,6 +32,48 @@ class FrontaTest : public NagibarTest {
   // A chain of `n` nodes: sin applied n - 1 times to x.
   Cvor* lanac(int n) { return n == 1 ? x() : op("sin", {lanac(n - 1)}); }
 };
+
+// A front kept by another figure is ranked again by interval means: the
+// derivative of x^2, at a size where a smaller member had the lower figure,
+// becomes a member nedominirani gives, and the members are scored smallest
+// first for as long as the caller allows.
+TEST_F(FrontaTest, RescoringByIntervalMeansKeepsTheDerivativeAtItsSize) {
+  DonjaGranica = 0;
+  GornjaGranica = 1;
+  ASSERT_EQ(parsiraj("x^2"), PARSIRAJ_USPJEH);
+  Fronta opisana;
+  Cvor* jedan = x();
+  Cvor* manji = op("sin", {x()});
+  Cvor* derivacija = op("+", {x(), x()});
+  Cvor* veci = op("*", {x(), op("sin", {x()})});
+  opisana.ponudi(jedan, 2.0);
+  opisana.ponudi(manji, 0.5);
+  opisana.ponudi(derivacija, 1.0);
+  opisana.ponudi(veci, 0.25);
+  ASSERT_EQ(opisana.nedominirani().size(), 3u);
+  for (const Fronta::Clan& c : opisana.nedominirani())
+    ASSERT_NE(c.cvorova, 3u) << "the derivative is no member by the other figure";
+
+  Fronta poSrednjima;
+  int upitano = 0;
+  PonudiPoSrednjima(opisana, poSrednjima, [&](const Fronta::Clan&) { return ++upitano > 4; });
+  const std::vector<Fronta::Clan> clanovi = poSrednjima.nedominirani();
+  ASSERT_EQ(clanovi.size(), 2u);
+  EXPECT_EQ(clanovi[0].cvorova, 1u);
+  EXPECT_EQ(clanovi[1].cvorova, 3u);
+  EXPECT_LE(clanovi[1].dobrota, PragSrednjih);
+  EXPECT_EQ(clanovi[1].stablo->ToStr(), derivacija->ToStr());
+
+  Fronta prekinuta;
+  upitano = 0;
+  PonudiPoSrednjima(opisana, prekinuta, [&](const Fronta::Clan&) { return ++upitano > 1; });
+  ASSERT_EQ(prekinuta.velicina(), 1u) << "only the smallest member is scored";
+  EXPECT_EQ(prekinuta.nedominirani()[0].cvorova, 1u);
+  Pusti(jedan);
+  Pusti(manji);
+  Pusti(derivacija);
+  Pusti(veci);
+}
 
 struct Ponuda {
   int cvorova;
