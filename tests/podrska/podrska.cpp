@@ -13,6 +13,7 @@
 #include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
 #include "evolution/prikaz.h"
+#include "input/ulaz.h"
 #include "platform/prekid.h"
 #include "stanje/stanje.h"
 #include "tree/vrsta_cvora.h"
@@ -60,6 +61,12 @@ void NagibarTest::SetUp() {
   postaviSat(&lazniSat);
   postaviKonzolu(&konzola);
   postaviPrikaz(nullptr);
+}
+
+void NagibarTest::uzorakOd(const char* f, double a, double b) {
+  DonjaGranica = a;
+  GornjaGranica = b;
+  ASSERT_EQ(parsiraj(f), PARSIRAJ_USPJEH) << f;
 }
 
 void NagibarTest::TearDown() {

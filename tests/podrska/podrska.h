@@ -103,6 +103,8 @@ class NagibarTest : public ::testing::Test {
   Cvor* op(const char* ime, std::initializer_list<Cvor*> djeca);
   Cvor* x();
   Cvor* k(const char* tekst);
+  // The derivative sample of f over [a, b], as the program builds it.
+  void uzorakOd(const char* f, double a, double b);
   // Fills uzorak with (x, f(x)) for the given abscissae.
   template <typename F>
   void postaviUzorak(const std::vector<double>& xs, F f) {

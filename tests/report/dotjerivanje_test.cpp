@@ -17,12 +17,6 @@ namespace {
 
 class Dotjerivanje : public NagibarTest {
  protected:
-  // The derivative sample of f over [a, b], as the program builds it.
-  void uzorakOd(const char* f, double a, double b) {
-    DonjaGranica = a;
-    GornjaGranica = b;
-    ASSERT_EQ(parsiraj(f), PARSIRAJ_USPJEH) << f;
-  }
   // The tree's constants tuned with a budget that is never reached.
   std::optional<Prilagodene> prilagodi(Cvor* stablo, long* evaluacija = nullptr) {
     Predlozak p(stablo);

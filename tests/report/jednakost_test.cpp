@@ -13,11 +13,10 @@ namespace {
 
 class Jednakost : public NagibarTest {
  protected:
+  // The sample of f, with f as the text whose derivative is compared.
   void uzorakOd(const char* f, double a, double b) {
-    DonjaGranica = a;
-    GornjaGranica = b;
     TekstFunkcije = f;
-    ASSERT_EQ(parsiraj(f), PARSIRAJ_USPJEH) << f;
+    NagibarTest::uzorakOd(f, a, b);
   }
 };
 
