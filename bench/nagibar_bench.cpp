@@ -43,6 +43,7 @@
 #include "evolution/evolucija.h"
 #include "evolution/fronta.h"
 #include "evolution/jedinka.h"
+#include "evolution/koeficijenti.h"
 #include "evolution/populacija.h"
 #include "evolution/vrednovanje.h"
 #include "input/ulaz.h"
@@ -205,6 +206,8 @@ Priprema priprema;
 // described search matured (rescored so): the same trees as the described
 // steps start from.
 bool srednjiKoraci = false;
+// ... and fit their terms' coefficients.
+bool linearniKoraci = false;
 
 // Puts copies of the matured members into the working population, puts the
 // memo back as the maturing left it and seeds the generator: every replay
@@ -490,6 +493,7 @@ int samoKoraci(const std::string& ime) {
   aktivnaFronta = &fronta;
   sazrij(ime);
   poSrednjima = srednjiKoraci;
+  linearniKoeficijenti = linearniKoraci;
   obnovi();
   zagrijavanje();
   obnovi();
@@ -506,10 +510,13 @@ int samoKoraci(const std::string& ime) {
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--pretraga") == 0)
     return pretrazi(argv[2], std::atof(argv[3]));
-  // "srednje" after the problem: the same steps scored by interval means.
-  if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "srednje") == 0)) &&
+  // "srednje" after the problem: the same steps scored by interval means;
+  // "linearni": so, with their terms' coefficients fitted.
+  if ((argc == 3 || (argc == 4 && (std::strcmp(argv[3], "srednje") == 0 ||
+                                   std::strcmp(argv[3], "linearni") == 0))) &&
       std::strcmp(argv[1], "--koraci") == 0) {
     srednjiKoraci = argc == 4;
+    linearniKoraci = argc == 4 && std::strcmp(argv[3], "linearni") == 0;
     return samoKoraci(argv[2]);
   }
   // For profiling the steps alone: no eight-run searches afterwards.

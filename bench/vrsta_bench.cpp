@@ -2,7 +2,7 @@
 // on the problem in the working directory (its "operatori" and "ulaz"): the
 // measuring tool for choosing the kinds of the searches.
 //
-// Usage: nagibar_bench_vrsta SEED [srednje] [dubina=D] [cvorova=N] [cijele=C]
+// Usage: nagibar_bench_vrsta SEED [srednje] [linearni] [dubina=D] [cvorova=N] [cijele=C]
 //   srednje   scores by interval means (otherwise the described fitness)
 //   dubina=D  trees at most D deep (default 12)
 //   cvorova=N trees of at most N nodes (default no bound)
@@ -23,6 +23,7 @@
 #include "evolution/evolucija.h"
 #include "evolution/fronta.h"
 #include "evolution/jedinka.h"
+#include "evolution/koeficijenti.h"
 #include "input/ulaz.h"
 #include "nagibar/program.h"
 #include "platform/generator.h"
@@ -48,13 +49,15 @@ bool opcija(const char* arg, const char* ime, int& v) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s SEED [srednje] [dubina=D] [cvorova=N] [cijele=C] [novih=D]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s SEED [srednje] [linearni] [dubina=D] [cvorova=N] [cijele=C] [novih=D]\n", argv[0]);
     return 2;
   }
   const unsigned sjeme = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "srednje") == 0)
       poSrednjima = true;
+    else if (std::strcmp(argv[i], "linearni") == 0)
+      linearniKoeficijenti = true;
     else if (!opcija(argv[i], "dubina", dubinaStabla) && !opcija(argv[i], "cvorova", najviseCvorova) &&
              !opcija(argv[i], "cijele", cijeleKonstante) && !opcija(argv[i], "novih", dubinaNovih)) {
       std::fprintf(stderr, "unknown argument %s\n", argv[i]);
@@ -78,6 +81,12 @@ int main(int argc, char** argv) {
   const double sekundi =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   aktivnaFronta = nullptr;
+  if (linearniKoeficijenti) {
+    // The formula that was scored: its coefficients written in.
+    Jedinka* formula = new Jedinka(LinearnoStablo(najbolja->korijen), najbolja->dobrota);
+    delete najbolja;
+    najbolja = formula;
+  }
   const double srednja = poSrednjima ? najbolja->dobrota : DobrotaSrednjihStabla(najbolja->korijen);
   const double kazna = poSrednjima ? DobrotaStabla(najbolja->korijen) : najbolja->dobrota;
   double frontaSrednja = srednja;

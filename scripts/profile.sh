@@ -4,9 +4,10 @@
 # once unprofiled first so that the values' pool is warm) and prints
 # the costliest functions and the share fparser's Parse and Eval take.
 #
-# Usage: scripts/profile.sh [problem from bench/problemi, default polinom] [srednje]
+# Usage: scripts/profile.sh [problem from bench/problemi, default polinom] [srednje|linearni]
 # With "srednje", the steps of a search that scores by interval means, from
-# the same matured population (its members rescored so).
+# the same matured population (its members rescored so); with "linearni",
+# of one that also fits its terms' coefficients.
 # NAGIBAR_JOBS sets the build's parallel jobs (default 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -26,6 +26,11 @@ void Fronta::ponudi(Cvor* korijen, double dobrota) {
   if (n == 1) jednoCvorna = dobrota;
 }
 
+bool Fronta::primila(std::size_t cvorova, double dobrota) const {
+  if (!(dobrota < jednoCvorna)) return false;
+  return cvorova >= stabla.size() || !stabla[cvorova] || dobrota < dobrote[cvorova];
+}
+
 std::vector<Fronta::Clan> Fronta::nedominirani() const {
   std::vector<Clan> clanovi;
   for (std::size_t n = 0; n < stabla.size(); ++n) {

@@ -27,6 +27,9 @@ class Fronta {
   // (a fitness that is not a number never does). Fills the tree's kept node
   // counts where they are not known yet, which changes nothing else.
   void ponudi(Cvor* korijen, double dobrota);
+  // Whether a tree of that node count and fitness would be kept: a search
+  // that offers another tree than it scored builds that one only then.
+  bool primila(std::size_t cvorova, double dobrota) const;
   // The members, by increasing node count, whose fitness is below that of
   // every smaller member: the sizes that buy some accuracy.
   std::vector<Clan> nedominirani() const;

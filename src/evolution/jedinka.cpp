@@ -10,6 +10,7 @@
 #include "evolution/dubina.h"
 #include "evolution/fronta.h"
 #include "evolution/kazna.h"
+#include "evolution/koeficijenti.h"
 #include "evolution/pozivi_stabla.h"
 #include "evolution/vrednovanje.h"
 #include "stanje/stanje.h"
@@ -46,6 +47,17 @@ struct PoPozivima {
 PoPozivima& poPozivima() {
   static PoPozivima p;
   return p;
+}
+
+// The front keeps the formula that was scored: the tree with its coefficients
+// written in, built only when the front would keep it.
+void PonudiLinearnoFronti(Jedinka* j) {
+  if (!aktivnaFronta) return;
+  OblikStabla(j->korijen);
+  if (!aktivnaFronta->primila(CvorovaLinearnog(j->korijen), j->dobrota)) return;
+  Cvor* s = LinearnoStablo(j->korijen);
+  aktivnaFronta->ponudi(s, j->dobrota);
+  Pusti(s);
 }
 
 }  // namespace
@@ -145,6 +157,14 @@ void Jedinka::nadiDobrotu() {
     }
     ++v.promasaja;
     if (PosmatracDobrote) PosmatracDobrote(this);
+    if (linearniKoeficijenti) {
+      dobrota = DobrotaLinearnog(korijen);
+      // The terms' evaluation took the evaluation's root: back to this tree's.
+      v.vrednuj(korijen, uzorakSrednjih);
+      v.zapamtiDobrotu(dobrota);
+      PonudiLinearnoFronti(this);
+      return;
+    }
     dobrota = poSrednjima ? ZbrojKazniSrednjih(uzorak, v.vrijednosti(), v.greske())
                           : ZbrojKazni(uzorak, v.vrijednosti(), v.greske());
     v.zapamtiDobrotu(dobrota);
@@ -152,6 +172,11 @@ void Jedinka::nadiDobrotu() {
     return;
   }
   if (PosmatracDobrote) PosmatracDobrote(this);
+  if (linearniKoeficijenti) {
+    dobrota = DobrotaLinearnog(korijen);
+    PonudiLinearnoFronti(this);
+    return;
+  }
   dobrota = poSrednjima ? DobrotaSrednjihStabla(korijen) : DobrotaStabla(korijen);
   PonudiFronti(this);
 }

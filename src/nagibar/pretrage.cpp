@@ -15,6 +15,7 @@
 #include "evolution/evolucija.h"
 #include "evolution/fronta.h"
 #include "evolution/jedinka.h"
+#include "evolution/koeficijenti.h"
 #include "evolution/populacija.h"
 #include "evolution/prikaz.h"
 #include "nagibar/program.h"
@@ -65,10 +66,12 @@ class PrikazUCijev final : public Prikaz {
   void poboljsanje(const Jedinka* j) override {
     // Improvements are rare: the described fitness of one found by interval
     // means is worth computing here, so that it competes with the others.
-    const std::string dobrote = poSrednjima ? hex(DobrotaStabla(j->korijen)) + " " + hex(j->dobrota)
+    Cvor* s = formula(j);
+    const std::string dobrote = poSrednjima ? hex(DobrotaStabla(s)) + " " + hex(j->dobrota)
                                             : hex(j->dobrota) + " -";
     posalji("B " + std::to_string(pokretanje) + " " + hex(PocetnoVrijeme) + " " + dobrote + " " +
-            ZapisiStablo(j->korijen));
+            ZapisiStablo(s));
+    Pusti(s);
   }
   void osvjezi(const Jedinka*) override {
     posalji("P " + std::to_string(pokretanje) + " " + hex(PocetnoVrijeme));
@@ -85,11 +88,18 @@ class PrikazUCijev final : public Prikaz {
     }
     for (const Fronta::Clan& c : (poSrednjima ? fronta : poSrednjimaFronta).nedominirani())
       posalji("F " + hex(c.dobrota) + " " + ZapisiStablo(c.stablo));
-    const double dobrota = poSrednjima ? DobrotaStabla(j->korijen) : j->dobrota;
-    posalji("K " + hex(dobrota) + " " + ZapisiStablo(j->korijen));
+    Cvor* s = formula(j);
+    const double dobrota = poSrednjima ? DobrotaStabla(s) : j->dobrota;
+    posalji("K " + hex(dobrota) + " " + ZapisiStablo(s));
+    Pusti(s);
   }
 
  private:
+  // The formula that the individual's fitness is of: with its coefficients
+  // written in, in a search that fits them.
+  static Cvor* formula(const Jedinka* j) {
+    return linearniKoeficijenti ? LinearnoStablo(j->korijen) : new Cvor(j->korijen);
+  }
   // A parent gone is no matter: the child is killed with it.
   void posalji(std::string redak) {
     redak += '\n';
@@ -100,7 +110,7 @@ class PrikazUCijev final : public Prikaz {
 
 // A search that scores by interval means grows trees of at most this depth ...
 constexpr int DUBINA_KRATKIH = 5;
-// ... and every other one of them draws whole constants from -5 to 5.
+// ... and draws whole constants from -5 to 5.
 constexpr int CIJELE_KRATKIH = 5;
 
 // One search, in the child: the eight runs as a search of its kind makes them.
@@ -342,7 +352,11 @@ VrstaPretrage VrstaPretrageBroj(int k, int broj) {
   if (k < opisanih) return v;
   v.poSrednjima = true;
   v.dubina = DUBINA_KRATKIH;
-  v.cijeleKonstante = (k - opisanih) % 2 == 0 ? CIJELE_KRATKIH : 0;
+  // Every other one fits its terms' coefficients, its constants inside them
+  // whole: the exponents and factors in arguments that a derivative's terms
+  // mostly have.
+  v.cijeleKonstante = CIJELE_KRATKIH;
+  v.linearni = (k - opisanih) % 2 != 0;
   return v;
 }
 
@@ -351,6 +365,7 @@ void PostaviVrstuPretrage(const VrstaPretrage& v) {
   dubinaStabla = v.dubina;
   najviseCvorova = v.najviseCvorova;
   cijeleKonstante = v.cijeleKonstante;
+  linearniKoeficijenti = v.poSrednjima && v.linearni;
 }
 
 unsigned int SjemePretrage(unsigned int sjeme, int k) {

@@ -18,6 +18,7 @@ struct VrstaPretrage {
   int dubina = MAKS_DUBINA;
   int najviseCvorova = 0;    // no bound
   int cijeleKonstante = 0;   // constants from [-100, 100)
+  bool linearni = false;     // fits its terms' coefficients (only with poSrednjima)
 };
 
 // The kind of search `k` (counted from 0) of `broj`.

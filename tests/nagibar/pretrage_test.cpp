@@ -213,13 +213,14 @@ void Konstante(const Cvor* n, std::vector<std::string>& tekstovi) {
 TEST_F(PretrageTest, ASearchForShortFormulasIsKeptAsAnyOther) {
   for (auto [n, kratkih] : {std::pair{1, 0}, {2, 1}, {3, 1}, {8, 4}, {MAKS_PRETRAGA, MAKS_PRETRAGA / 2}})
     EXPECT_EQ(BrojKratkihPretraga(n), kratkih) << n;
-  // Of eight: four described, then four by interval means at depth 5, the
-  // first and the third with whole constants.
+  // Of eight: four described, then four by interval means at depth 5 with
+  // whole constants, the second and the fourth fitting their terms' coefficients.
   for (int k = 0; k < 8; ++k) {
     const VrstaPretrage v = VrstaPretrageBroj(k, 8);
     EXPECT_EQ(v.poSrednjima, k >= 4) << k;
     EXPECT_EQ(v.dubina, k >= 4 ? 5 : MAKS_DUBINA) << k;
-    EXPECT_EQ(v.cijeleKonstante, k == 4 || k == 6 ? 5 : 0) << k;
+    EXPECT_EQ(v.cijeleKonstante, k >= 4 ? 5 : 0) << k;
+    EXPECT_EQ(v.linearni, k == 5 || k == 7) << k;
     EXPECT_EQ(v.najviseCvorova, 0) << k;
   }
   SamoKratke samo(generator);

@@ -1,0 +1,334 @@
+#include "evolution/koeficijenti.h"
+
+#include <algorithm>
+#include <cmath>
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "evaluator/racun.h"
+#include "evolution/jedinka.h"
+#include "evolution/kazna.h"
+#include "evolution/vrednovanje.h"
+#include "stanje/stanje.h"
+#include "tree/prijenos.h"
+
+bool linearniKoeficijenti = false;
+
+namespace {
+
+bool jeZbroj(const Cvor* c) { return c->djeca.size() == 2 && c->vrsta->naziv == "+"; }
+bool jeRazlika(const Cvor* c) { return c->djeca.size() == 2 && c->vrsta->naziv == "-"; }
+
+void skupi(const Cvor* c, int predznak, ClanoviStabla& k) {
+  if (jeZbroj(c) || jeRazlika(c)) {
+    skupi(c->djeca[0], predznak, k);
+    skupi(c->djeca[1], jeRazlika(c) ? -predznak : predznak, k);
+    return;
+  }
+  k.clanovi.push_back(c);
+  k.predznaci.push_back(predznak);
+}
+
+// The values of every term over uzorakSrednjih, term after term, and the
+// error marks at each of the 3n points, ORed over the terms.
+struct VrijednostiClanova {
+  std::vector<std::vector<double>> v;
+  std::vector<unsigned char> greske;
+};
+
+bool izracunajClanove(const ClanoviStabla& k, VrijednostiClanova& w) {
+  VrednovanjeStabla& ev = vrednovanjeStabla();
+  const std::size_t n3 = uzorakSrednjih.size();
+  w.v.resize(k.clanovi.size());
+  w.greske.assign(n3, 0);
+  for (std::size_t j = 0; j < k.clanovi.size(); ++j) {
+    // The evaluation only reads a tree's shape and keeps values in its nodes.
+    if (!ev.vrednuj(const_cast<Cvor*>(k.clanovi[j]), uzorakSrednjih)) return false;
+    const double* v = ev.vrijednosti();
+    const unsigned char* g = ev.greske();
+    w.v[j].assign(v, v + n3);
+    for (std::size_t p = 0; p < n3; ++p) w.greske[p] |= g[p];
+  }
+  return true;
+}
+
+// Least squares by Householder reflections, column by column: a column whose
+// part left after the earlier ones is below this fraction of its length adds
+// nothing and gets 0.
+constexpr double ZANEMARIVO = 1e-10;
+
+// Minimises |A c - b| over the columns of A (m rows each) that `uzeti`
+// marks, the others getting 0; `ostatak` is the sum of the squared
+// residuals. False when the result is not finite.
+bool najmanjiKvadrati(const std::vector<std::vector<double>>& stupciA, const std::vector<double>& b0,
+                      const std::vector<char>& uzeti, std::vector<double>& c, double& ostatak) {
+  // Kept between calls: a search fits a tree in every step.
+  static std::vector<std::vector<double>> a, odrazi;
+  static std::vector<double> b, dijagonala;
+  static std::vector<std::size_t> stupci;  // the kept columns, in order
+  a = stupciA;
+  b = b0;
+  odrazi.clear();
+  dijagonala.clear();
+  stupci.clear();
+  const std::size_t m = b.size();
+  const std::size_t p = a.size();
+  c.assign(p, 0.0);
+  for (std::size_t j = 0; j < p; ++j) {
+    if (!uzeti[j]) continue;
+    std::vector<double>& s = a[j];
+    double duljina = 0;
+    for (double x : s) duljina += x * x;
+    duljina = std::sqrt(duljina);
+    for (std::size_t r = 0; r < odrazi.size(); ++r) {
+      const std::vector<double>& u = odrazi[r];
+      double t = 0;
+      for (std::size_t i = r; i < m; ++i) t += u[i - r] * s[i];
+      for (std::size_t i = r; i < m; ++i) s[i] -= 2 * t * u[i - r];
+    }
+    const std::size_t r = odrazi.size();
+    if (r >= m) continue;
+    double duljinaOstatka = 0;
+    for (std::size_t i = r; i < m; ++i) duljinaOstatka += s[i] * s[i];
+    duljinaOstatka = std::sqrt(duljinaOstatka);
+    if (!(duljinaOstatka > ZANEMARIVO * duljina)) continue;
+    const double alfa = s[r] > 0 ? -duljinaOstatka : duljinaOstatka;
+    std::vector<double>& u = odrazi.emplace_back(s.begin() + static_cast<std::ptrdiff_t>(r), s.end());
+    u[0] -= alfa;
+    double nu = 0;
+    for (double x : u) nu += x * x;
+    nu = std::sqrt(nu);
+    for (double& x : u) x /= nu;
+    // The reflection takes the column's remainder to (alfa, 0, ..., 0).
+    s[r] = alfa;
+    stupci.push_back(j);
+    dijagonala.push_back(alfa);
+  }
+  for (std::size_t r = 0; r < odrazi.size(); ++r) {
+    const std::vector<double>& u = odrazi[r];
+    double t = 0;
+    for (std::size_t i = r; i < m; ++i) t += u[i - r] * b[i];
+    for (std::size_t i = r; i < m; ++i) b[i] -= 2 * t * u[i - r];
+  }
+  ostatak = 0;
+  for (std::size_t i = odrazi.size(); i < m; ++i) ostatak += b[i] * b[i];
+  // Back substitution over the kept columns: row r of R holds column
+  // stupci[q]'s entry r for q >= r.
+  for (std::size_t r = odrazi.size(); r-- > 0;) {
+    double t = b[r];
+    for (std::size_t q = r + 1; q < stupci.size(); ++q) t -= a[stupci[q]][r] * c[stupci[q]];
+    c[stupci[r]] = t / dijagonala[r];
+    if (!std::isfinite(c[stupci[r]])) return false;
+  }
+  return std::isfinite(ostatak);
+}
+
+// Once the fit is the derivative to rounding, the terms it needs and no
+// more: each coefficient, the smallest share first, is dropped (to 0) where
+// the others alone still fit to the rounding level. Terms that only fit the
+// quotients' noise go, and the factors left are the true ones to rounding,
+// which the report can then write as the numbers they are.
+void bezSuvisnih(const std::vector<std::vector<double>>& a, const std::vector<double>& b,
+                 std::vector<double>& c) {
+  const std::size_t p = a.size();
+  std::vector<std::pair<double, std::size_t>> udjeli;
+  for (std::size_t j = 0; j < p; ++j) {
+    double d = 0;
+    for (double x : a[j]) d += x * x;
+    udjeli.push_back({std::fabs(c[j]) * std::sqrt(d), j});
+  }
+  std::sort(udjeli.begin(), udjeli.end());
+  std::vector<char> uzeti(p, 1);
+  std::vector<double> novi;
+  for (const auto& [udio, j] : udjeli) {
+    uzeti[j] = 0;
+    double ostatak = 0;
+    if (najmanjiKvadrati(a, b, uzeti, novi, ostatak) && ostatak <= PragSrednjih)
+      c = novi;
+    else
+      uzeti[j] = 1;
+  }
+}
+
+// Every value of the written-in tree at the 3n points, from its terms': the
+// skeleton of sums and differences above the terms as the tree has it, each
+// term multiplied by its factor, c0 added on the left at the root.
+void vrijednostiKostura(const Cvor* c, const std::vector<double>& koef,
+                        const VrijednostiClanova& w, std::size_t& j, std::vector<double>& izlaz,
+                        int dubina, std::vector<std::vector<double>>& spremnici) {
+  const std::size_t n3 = izlaz.size();
+  if (!jeZbroj(c) && !jeRazlika(c)) {
+    const double f = koef[j + 1];
+    const std::vector<double>& v = w.v[j];
+    for (std::size_t p = 0; p < n3; ++p) izlaz[p] = racun::umnozak(f, v[p]);
+    ++j;
+    return;
+  }
+  // The left operand's values, in the buffer of this depth: a node's right
+  // operand, evaluated after it, uses only deeper ones. Sums and differences
+  // over at most NAJVISE_CLANOVA terms lie fewer levels deep than that.
+  std::vector<double>& lijevo = spremnici[static_cast<std::size_t>(dubina)];
+  lijevo.resize(n3);
+  vrijednostiKostura(c->djeca[0], koef, w, j, lijevo, dubina + 1, spremnici);
+  vrijednostiKostura(c->djeca[1], koef, w, j, izlaz, dubina + 1, spremnici);
+  if (jeZbroj(c))
+    for (std::size_t p = 0; p < n3; ++p) izlaz[p] = racun::zbroj(lijevo[p], izlaz[p]);
+  else
+    for (std::size_t p = 0; p < n3; ++p) izlaz[p] = racun::razlika(lijevo[p], izlaz[p]);
+}
+
+// The points of uzorak that the sample has.
+std::size_t tocakaUzorka() {
+  std::size_t n = 0;
+  for (const Tocka& t : uzorak) n += t.greska == 0;
+  return n;
+}
+
+bool imaOperaciju(const char* naziv) {
+  for (const VrstaCvora& v : operatori)
+    if (v.naziv == naziv && v.brojOperanada == 2) return true;
+  return false;
+}
+
+bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
+                              std::vector<double>& koef) {
+  // The coefficients are written in with + and *: without them, none.
+  if (uzorakSrednjih.size() != 3 * uzorak.size() || !imaOperaciju("+") || !imaOperaciju("*"))
+    return false;
+  if (!izracunajClanove(k, w)) return false;
+  const std::size_t n = uzorak.size();
+  const std::size_t broj = k.clanovi.size();
+  static std::vector<std::vector<double>> stupci;
+  static std::vector<double> desno, red, c;
+  stupci.resize(broj + 1);
+  for (std::vector<double>& s : stupci) s.clear();
+  desno.clear();
+  red.resize(broj);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (uzorak[i].greska != 0 || w.greske[i] != 0 || w.greske[n + i] != 0 || w.greske[2 * n + i] != 0)
+      continue;
+    bool konacno = std::isfinite(uzorak[i].y);
+    for (std::size_t j = 0; j < broj && konacno; ++j) {
+      red[j] = SrednjaVrijednost(w.v[j][i], w.v[j][n + i], w.v[j][2 * n + i]);
+      konacno = std::isfinite(red[j]);
+    }
+    if (!konacno) continue;
+    stupci[0].push_back(1.0);
+    for (std::size_t j = 0; j < broj; ++j) stupci[j + 1].push_back(red[j]);
+    desno.push_back(uzorak[i].y);
+  }
+  koef.assign(broj + 1, 0.0);
+  for (std::size_t j = 0; j < broj; ++j) koef[j + 1] = k.predznaci[j];
+  static std::vector<char> sviStupci;
+  sviStupci.assign(broj + 1, 1);
+  double ostatak = 0;
+  if (desno.size() >= broj + 1 && najmanjiKvadrati(stupci, desno, sviStupci, c, ostatak)) {
+    // Every point counts in the fit (none fails), so the score is the fit's.
+    if (ostatak <= PragSrednjih && desno.size() == tocakaUzorka()) bezSuvisnih(stupci, desno, c);
+    koef[0] = c[0];
+    for (std::size_t j = 0; j < broj; ++j) koef[j + 1] = k.predznaci[j] < 0 ? -c[j + 1] : c[j + 1];
+  }
+  return true;
+}
+
+// The constants written into trees: made as their texts first come, never moved.
+PrimljeneKonstante& upisaneKonstante() {
+  static PrimljeneKonstante k;
+  return k;
+}
+
+// The text of a coefficient that reads back to its every bit, in digits and
+// a point only, as every constant of a tree is written: the shortest such.
+std::string tekst(double c) {
+  char b[400];
+  const auto r = std::to_chars(b, b + sizeof b, c, std::chars_format::fixed);
+  return std::string(b, r.ptr);
+}
+
+Cvor* konstanta(double c) {
+  Cvor* n = new Cvor();
+  n->vrsta = upisaneKonstante().vrsta(tekst(c));
+  return n;
+}
+
+Cvor* operacija(const char* naziv, Cvor* a, Cvor* b) {
+  for (VrstaCvora& v : operatori)
+    if (v.naziv == naziv && v.brojOperanada == 2) {
+      Cvor* n = new Cvor();
+      n->vrsta = &v;
+      n->djeca = {a, b};
+      return n;
+    }
+  return nullptr;
+}
+
+Cvor* upisi(const Cvor* c, const std::vector<double>& koef, std::size_t& j, bool cijeloStablo) {
+  if (cijeloStablo || (!jeZbroj(c) && !jeRazlika(c))) {
+    Cvor* f = konstanta(koef[++j]);
+    Cvor* t = new Cvor(c);
+    Cvor* n = operacija("*", f, t);
+    if (!n) {
+      delete f;
+      return t;
+    }
+    return n;
+  }
+  Cvor* n = new Cvor();
+  n->vrsta = c->vrsta;
+  n->djeca = {upisi(c->djeca[0], koef, j, false), upisi(c->djeca[1], koef, j, false)};
+  return n;
+}
+
+}  // namespace
+
+ClanoviStabla Clanovi(const Cvor* korijen) {
+  ClanoviStabla k;
+  skupi(korijen, 1, k);
+  if (k.clanovi.size() > NAJVISE_CLANOVA) {
+    k.clanovi.assign(1, korijen);
+    k.predznaci.assign(1, 1);
+    k.cijeloStablo = true;
+  } else {
+    k.cijeloStablo = k.clanovi.size() == 1;
+  }
+  return k;
+}
+
+bool Koeficijenti(Cvor* korijen, std::vector<double>& koeficijenti) {
+  VrijednostiClanova w;
+  return koeficijentiIVrijednosti(Clanovi(korijen), w, koeficijenti);
+}
+
+double DobrotaLinearnog(Cvor* korijen) {
+  const ClanoviStabla k = Clanovi(korijen);
+  static VrijednostiClanova w;
+  static std::vector<double> koef, vrijednosti;
+  static std::vector<std::vector<double>> spremnici;
+  if (!koeficijentiIVrijednosti(k, w, koef)) return DobrotaSrednjihStabla(korijen);
+  vrijednosti.resize(uzorakSrednjih.size());
+  std::size_t j = 0;
+  if (k.cijeloStablo) {
+    for (std::size_t p = 0; p < vrijednosti.size(); ++p) vrijednosti[p] = racun::umnozak(koef[1], w.v[0][p]);
+  } else {
+    spremnici.resize(NAJVISE_CLANOVA);
+    vrijednostiKostura(korijen, koef, w, j, vrijednosti, 0, spremnici);
+  }
+  for (double& v : vrijednosti) v = racun::zbroj(koef[0], v);
+  return ZbrojKazniSrednjih(uzorak, vrijednosti.data(), w.greske.data());
+}
+
+Cvor* LinearnoStablo(Cvor* korijen) {
+  const ClanoviStabla k = Clanovi(korijen);
+  VrijednostiClanova w;
+  std::vector<double> koef;
+  if (!koeficijentiIVrijednosti(k, w, koef)) return new Cvor(korijen);
+  std::size_t j = 0;
+  Cvor* kostur = upisi(korijen, koef, j, k.cijeloStablo);
+  Cvor* n = operacija("+", konstanta(koef[0]), kostur);
+  return n ? n : kostur;
+}
+
+std::size_t CvorovaLinearnog(const Cvor* korijen) {
+  return korijen->velicina + 2 * Clanovi(korijen).clanovi.size() + 2;
+}

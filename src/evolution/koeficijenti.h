@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "tree/cvor.h"
+
+// Coefficients of a tree's terms by least squares, for a search that scores
+// by interval means. A tree's terms are what its root's sums and differences
+// add up (the root itself when it is neither); most formulas a search meets
+// are right in their shape long before their factors are. So such a search
+// scores each tree as the formula
+//   c0 + (the tree with each term t_j written as c_j * t_j),
+// with the c that fit the interval means of the terms best to the quotients,
+// and hands that formula on wherever a tree leaves the search.
+
+// Set in the process of a search that scores so, before its first tree;
+// only together with poSrednjima.
+extern bool linearniKoeficijenti;
+
+// Most terms fitted one by one; a tree with more is fitted as one term.
+inline constexpr std::size_t NAJVISE_CLANOVA = 8;
+
+// The terms of `korijen` in tree order, each with its sign (-1 where an odd
+// number of differences subtract it).
+struct ClanoviStabla {
+  std::vector<const Cvor*> clanovi;
+  std::vector<int> predznaci;
+  bool cijeloStablo = false;  // the root is the only term
+};
+ClanoviStabla Clanovi(const Cvor* korijen);
+
+// The coefficients that fit the interval means of the terms of `korijen` over
+// uzorakSrednjih to the quotients of uzorak by least squares: c0 first, then
+// each term's factor as written into the tree (its sign taken in). Points
+// where the sample or any term fails, or a mean is not finite, take no part;
+// a term that adds nothing the earlier ones do not gets 0. With fewer usable
+// points than coefficients, or a fit that is not finite, c0 is 0 and every
+// factor keeps the term as it is (1, or -1 under a subtracting difference).
+// The values of the terms come from the node-by-node evaluation; false, with
+// no coefficients, where it cannot take the tree.
+bool Koeficijenti(Cvor* korijen, std::vector<double>& koeficijenti);
+
+// The score by interval means of LinearnoStablo(korijen), computed from the
+// terms' values with the same arithmetic in the same order as that tree's,
+// so the same bits; a tree the node-by-node evaluation cannot take is scored
+// as it stands (DobrotaSrednjihStabla).
+double DobrotaLinearnog(Cvor* korijen);
+
+// The tree with its coefficients written in: a new tree (the caller lets go
+// of it with Pusti), whose constants are written exactly and kept for as long
+// as the process runs. A tree the evaluation cannot take comes back as a copy.
+Cvor* LinearnoStablo(Cvor* korijen);
+
+// The node count of LinearnoStablo(korijen), without building it; the
+// tree's kept node counts must be known (OblikStabla).
+std::size_t CvorovaLinearnog(const Cvor* korijen);

@@ -1,0 +1,199 @@
+#include "evolution/koeficijenti.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "evolution/dubina.h"
+#include "evolution/evolucija.h"
+#include "evolution/fronta.h"
+#include "evolution/jedinka.h"
+#include "evolution/vrednovanje.h"
+#include "podrska/podrska.h"
+#include "stanje/stanje.h"
+#include "tree/prijenos.h"
+#include "tree/vrsta_cvora.h"
+
+namespace {
+
+std::uint64_t bitovi(double d) { return std::bit_cast<std::uint64_t>(d); }
+
+class KoeficijentiTest : public NagibarTest {
+ protected:
+  void SetUp() override {
+    NagibarTest::SetUp();
+    poSrednjima = true;
+    linearniKoeficijenti = true;
+  }
+  void TearDown() override {
+    poSrednjima = false;
+    linearniKoeficijenti = false;
+    dubinaStabla = MAKS_DUBINA;
+    aktivnaFronta = nullptr;
+    NagibarTest::TearDown();
+  }
+  Cvor* kv(Cvor* c) { return op("^", {c, k("2.000000")}); }
+};
+
+// The score a search gives a tree is the score of the formula it hands on,
+// to the bit, through the evaluator on the formula's text: random trees over
+// samples where candidates fail at some steps (ln left of 0, division), terms under one or two
+// differences, constant terms that c0 already covers, and a tree of more
+// terms than are fitted one by one.
+TEST_F(KoeficijentiTest, TheScoreIsThatOfTheFormulaWithItsCoefficientsWrittenIn) {
+  omoguci({"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"});
+  const struct {
+    const char* f;
+    double a, b;
+  } uzorci[] = {{"x^3+x^2+x", -1, 1}, {"exp(x)*sin(x)", 0, 3}, {"x*log(x)", 0.5, 3}};
+  dubinaStabla = 5;
+  int kostura = 0;
+  PrimljeneKonstante primljene;
+  // Trees built here take their operators from the table of all of them,
+  // which another process does not index: only drawn trees are sent.
+  auto provjeri = [&](Jedinka& j, bool posalji) {
+    Cvor* formula = LinearnoStablo(j.korijen);
+    OblikStabla(j.korijen);
+    OblikStabla(formula);
+    EXPECT_EQ(CvorovaLinearnog(j.korijen), formula->velicina);
+    const double d = DobrotaLinearnog(j.korijen);
+    EXPECT_EQ(bitovi(j.dobrota), bitovi(d)) << j.ToStr();
+    EXPECT_EQ(bitovi(DobrotaSrednjihStabla(formula)), bitovi(d)) << formula->ToStr();
+    // As another process of the program reads it.
+    Cvor* procitana = posalji ? ProcitajStablo(ZapisiStablo(formula), primljene) : formula;
+    EXPECT_NE(procitana, nullptr) << ZapisiStablo(formula);
+    if (procitana) {
+      EXPECT_EQ(bitovi(DobrotaSrednjihStabla(procitana)), bitovi(d)) << ZapisiStablo(formula);
+      if (posalji) Pusti(procitana);
+    }
+    Pusti(formula);
+  };
+  for (const auto& u : uzorci) {
+    SCOPED_TRACE(u.f);
+    uzorakOd(u.f, u.a, u.b);
+    for (int i = 0; i < 300; ++i) {
+      Jedinka j;
+      kostura += Clanovi(j.korijen).clanovi.size() > 2;
+      provjeri(j, true);
+    }
+    // Nine terms, one more than are fitted one by one: c0 + c1 * the sum.
+    // The random trees filled the pool of constants: emptied, with no tree
+    // left that points into it, so that the constants below fit.
+    konstante.erase(konstante.begin() + 1, konstante.end());
+    Cvor* zbroj = x();
+    for (int i = 0; i < 8; ++i) zbroj = op(i % 2 ? "+" : "-", {zbroj, op("sin", {op("*", {k("2.000000"), x()})})});
+    const ClanoviStabla c = Clanovi(zbroj);
+    EXPECT_TRUE(c.cijeloStablo);
+    ASSERT_EQ(c.clanovi.size(), 1u);
+    EXPECT_EQ(c.clanovi[0], zbroj);
+    Jedinka j(zbroj);
+    provjeri(j, false);
+  }
+  EXPECT_GT(kostura, 0) << "no tree of several terms";
+}
+
+// Right terms with wrong factors become the derivative to rounding: a sum of
+// powers, exp*sin's two products, a quotient's two parts under a difference,
+// and a single term (c0 + c1*t). Each factor written in is the true one to
+// rounding; the term that c0 covers gets 0, and so do terms beside the right
+// ones that would only fit the quotients' noise (2^x and cos(x) next to
+// powers, which they otherwise pull 1e-8 off).
+TEST_F(KoeficijentiTest, TheRightTermsWithWrongFactorsScoreAtTheRoundingLevel) {
+  omoguci({"+", "-", "*", "/", "^", "sin", "cos", "exp"});
+  auto pot = [&](const char* n) { return op("^", {x(), k(n)}); };
+  auto nazivnik = [&] { return op("^", {op("+", {k("1.000000"), kv(x())}), k("-2.000000")}); };
+  const struct {
+    const char* f;
+    double a, b;
+    std::function<Cvor*()> stablo;
+    std::vector<double> koeficijenti;  // c0, then each term's factor as written
+  } slucajevi[] = {
+      {"x^6+x^5+x^4+x^3+x^2+x", -1, 1,
+       [&] {
+         return op("+", {op("+", {op("+", {pot("5.000000"), pot("4.000000")}),
+                                  op("+", {pot("3.000000"), kv(x())})}),
+                         op("+", {x(), k("1.000000")})});
+       },
+       {1, 6, 5, 4, 3, 2, 0}},
+      {"x^6+x^5+x^4+x^3+x^2+x", -1, 1,
+       [&] {
+         return op("+", {op("+", {op("+", {pot("5.000000"), pot("4.000000")}),
+                                  op("+", {pot("3.000000"), op("*", {x(), x()})})}),
+                         op("+", {x(), op("+", {op("^", {k("2.000000"), x()}), op("cos", {x()})})})});
+       },
+       {1, 6, 5, 4, 3, 2, 0, 0}},
+      {"exp(x)*sin(x)", 0, 2,
+       [&] {
+         return op("-", {op("*", {op("exp", {x()}), op("sin", {x()})}),
+                         op("*", {op("cos", {x()}), op("exp", {x()})})});
+       },
+       {0, 1, -1}},
+      {"x/(1+x^2)", 0, 3,
+       [&] { return op("+", {nazivnik(), op("*", {kv(x()), nazivnik()})}); }, {0, 1, -1}},
+      {"3*sin(x)^2+x", 0, 3, [&] { return op("sin", {op("*", {k("2.000000"), x()})}); }, {1, 3}},
+  };
+  for (const auto& c : slucajevi) {
+    SCOPED_TRACE(c.f);
+    uzorakOd(c.f, c.a, c.b);
+    Cvor* t = c.stablo();
+    EXPECT_GT(DobrotaSrednjihStabla(t), 1e-3) << "the factors are wrong as written";
+    EXPECT_LE(DobrotaLinearnog(t), PragSrednjih);
+    Cvor* formula = LinearnoStablo(t);
+    EXPECT_EQ(bitovi(SrednjePrekoEvaluatora(formula->ToStr())), bitovi(DobrotaLinearnog(t)))
+        << formula->ToStr();
+    Pusti(formula);
+    std::vector<double> koef;
+    ASSERT_TRUE(Koeficijenti(t, koef));
+    ASSERT_EQ(koef.size(), c.koeficijenti.size());
+    for (std::size_t i = 0; i < koef.size(); ++i) EXPECT_NEAR(koef[i], c.koeficijenti[i], 1e-9) << i;
+    Jedinka j(t);
+    EXPECT_TRUE(DosegnutCilj(j.dobrota));
+  }
+}
+
+// Without + or * the coefficients cannot be written in: the tree is scored
+// and handed on as it stands.
+TEST_F(KoeficijentiTest, WithoutSumOrProductTheTreeStandsAsItIs) {
+  omoguci({"-", "sin", "cos"});
+  uzorakOd("sin(x)", 0, 3);
+  Cvor* t = op("cos", {x()});
+  std::vector<double> koef;
+  EXPECT_FALSE(Koeficijenti(t, koef));
+  EXPECT_EQ(bitovi(DobrotaLinearnog(t)), bitovi(DobrotaSrednjihStabla(t)));
+  Cvor* f = LinearnoStablo(t);
+  EXPECT_EQ(f->ToStr(), t->ToStr());
+  Pusti(f);
+  Pusti(t);
+}
+
+// A search that fits coefficients keeps in its front the formulas it scored,
+// each with its own score, and its run ends once one is the derivative.
+TEST_F(KoeficijentiTest, ASearchKeepsItsFormulasInTheFrontAndStopsAtTheDerivative) {
+  omoguci({"+", "-", "*", "/", "sin", "cos"});
+  uzorakOd("3*sin(x)+x^2/2", 0, 3);
+  cijeleKonstante = 5;
+  dubinaStabla = 5;
+  Fronta fronta;
+  aktivnaFronta = &fronta;
+  lazniSat.korakPoCitanju = 1e-3 * TIKOVA_U_SEKUNDI;
+  Jedinka* najbolja = new Jedinka();
+  for (pokretanje = 0; pokretanje < 8 && !DosegnutCilj(najbolja->dobrota); ++pokretanje)
+    Evolucija(najbolja);
+  aktivnaFronta = nullptr;
+  cijeleKonstante = 0;
+  EXPECT_TRUE(DosegnutCilj(najbolja->dobrota)) << najbolja->ToStr();
+  ASSERT_GT(fronta.velicina(), 0u);
+  bool nasla = false;
+  for (const Fronta::Clan& c : fronta.clanovi()) {
+    EXPECT_EQ(bitovi(DobrotaSrednjihStabla(c.stablo)), bitovi(c.dobrota)) << c.stablo->ToStr();
+    nasla = nasla || c.dobrota <= PragSrednjih;
+  }
+  EXPECT_TRUE(nasla);
+  delete najbolja;
+}
+
+}  // namespace
