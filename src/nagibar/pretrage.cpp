@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "report/fronta_izlaz.h"
 #include "report/ispis.h"
 #include "report/izlaz.h"
+#include "report/jednakost.h"
 #include "stanje/stanje.h"
 #include "tree/prijenos.h"
 #include "tree/vrsta_cvora.h"
@@ -239,7 +241,7 @@ void Pretrage::redak(int k, std::string_view poruka) {
   // and the search's steps do not wait for it.
   if (sr == "-") srednja = DobrotaSrednjihStabla(j->korijen);
   fronta.ponudi(j->korijen, srednja);
-  cilj = cilj || srednja <= PragSrednjih;
+  cilj = cilj || JeDerivacija(j->korijen, srednja);
   // The rule by which a single search keeps its improvements, applied to
   // the best of all searches, by their described fitness.
   if (najbolja && !(j->dobrota / najbolja->dobrota < OMJER_POBOLJSANJA)) {
@@ -343,6 +345,19 @@ int Pretrage::pokreni(unsigned int sjeme) {
 }
 
 }  // namespace
+
+bool JeDerivacija(const Cvor* stablo, double srednja) {
+  if (!(srednja <= PragSrednjih)) return false;
+  // f is differentiated once, at the first candidate that needs it.
+  static std::optional<JednakostBrojevima> brojevi;
+  static std::string za;
+  const std::string ulaz = formatiraj("%a %a ", DonjaGranica, GornjaGranica) + TekstFunkcije;
+  if (!brojevi || za != ulaz) {
+    brojevi.emplace();
+    za = ulaz;
+  }
+  return !brojevi->poznata() || brojevi->jednako(stablo->ToStr());
+}
 
 int BrojKratkihPretraga(int broj) { return broj / 2; }
 

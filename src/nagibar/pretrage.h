@@ -26,12 +26,19 @@ VrstaPretrage VrstaPretrageBroj(int k, int broj);
 // Makes this process's searches of kind `v`.
 void PostaviVrstuPretrage(const VrstaPretrage& v);
 
+// Whether a candidate that scores `srednja` by interval means is the
+// derivative, so that every search stops: at PragSrednjih, and where f's
+// exact derivative is known, equal to it by numbers. Enough free
+// coefficients reach the rounding level without the derivative where its
+// interval means are not what the rule takes them for (sqrt(x) at 0).
+bool JeDerivacija(const Cvor* stablo, double srednja);
+
 // Runs `broj` searches at once, each the eight runs in a child process of
 // its own with the seed SjemePretrage(sjeme, k), once the input is read.
 // Shows the best of all of them as it improves, keeps every improvement of
 // it by the same rule a single search keeps its own (by the described
-// fitness), stops every search once a candidate scores by interval means at
-// PragSrednjih, and ends as Pokreni does: the output of that best, status 0, or 1 after an interrupt or when
+// fitness), stops every search once a candidate is the derivative
+// (JeDerivacija), and ends as Pokreni does: the output of that best, status 0, or 1 after an interrupt or when
 // no search could end. A SIGTERM or SIGHUP ends the searches and then the
 // program by that signal.
 int PokreniPretrage(int broj, unsigned int sjeme);

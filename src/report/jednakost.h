@@ -33,6 +33,8 @@ class JednakostBrojevima {
   // points spread over the interval where the derivative is finite (at
   // least one), within the tolerance. False where f has no derivative here.
   bool jednako(const std::string& tekst) const;
+  // Whether f's derivative is known here, so that jednako can say true.
+  bool poznata() const { return derivacija.has_value(); }
 
  private:
   std::vector<double> xs;

@@ -331,4 +331,29 @@ TEST_F(PretrageTest, ACandidateAtTheRoundingLevelStopsEverySearch) {
   }
 }
 
+// A candidate stops the searches only as the derivative: at the rounding
+// level, and equal to f's exact derivative by numbers. A score at the level
+// is taken as it comes (the level is raised here so that any formula has it).
+class JeDerivacijaTest : public NagibarTest {};
+
+TEST_F(JeDerivacijaTest, OnlyTheDerivativeAtTheRoundingLevelStopsTheSearches) {
+  omoguci({"+", "-", "*", "/", "^"});
+  TekstFunkcije = "x^3";  // as the input sets it
+  uzorakOd("x^3", 0, 2);
+  Cvor* tocna = op("*", {k("3.000000"), op("*", {x(), x()})});
+  Cvor* druga = op("*", {k("3.000000"), x()});
+  EXPECT_TRUE(JeDerivacija(tocna, PragSrednjih));
+  EXPECT_FALSE(JeDerivacija(tocna, 2 * PragSrednjih));
+  PragSrednjih = 1e300;
+  EXPECT_TRUE(JeDerivacija(tocna, 1.0));
+  EXPECT_FALSE(JeDerivacija(druga, 1.0));
+  // Another interval, the same f: its own comparison.
+  uzorakOd("x^3", -2, 0);
+  PragSrednjih = 1e300;
+  EXPECT_TRUE(JeDerivacija(tocna, 1.0));
+  EXPECT_FALSE(JeDerivacija(druga, 1.0));
+  Pusti(tocna);
+  Pusti(druga);
+}
+
 }  // namespace
