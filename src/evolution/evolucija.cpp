@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "evolution/jedinka.h"
+#include "evolution/koeficijenti.h"
 #include "evolution/krizanje.h"
 #include "evolution/populacija.h"
 #include "evolution/prikaz.h"
@@ -24,6 +25,7 @@ constexpr double PERIOD_ISPISA = 1.0 / 60;
 RokoviPokretanja rokovi;
 
 bool DosegnutCilj(double dobrota) {
+  if (linearniKoeficijenti) return dobrota <= OMJER_CILJA_LINEARNIH * PragSrednjih;
   return poSrednjima ? dobrota <= PragSrednjih : dobrota < CILJ;
 }
 

@@ -11,7 +11,8 @@ class Populacija;
 inline constexpr double OMJER_POBOLJSANJA = 0.99;
 // The run ends once the overall best is below this ...
 inline constexpr double CILJ = 1e-6;
-// ... or, in a search that scores by interval means, at or below PragSrednjih.
+// ... or, in a search that scores by interval means, at or below PragSrednjih
+// (OMJER_CILJA_LINEARNIH of it where the search fits coefficients).
 bool DosegnutCilj(double dobrota);
 
 // The time limits of a run, in minutes; by default the described ones.

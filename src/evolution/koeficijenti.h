@@ -18,6 +18,12 @@
 // only together with poSrednjima.
 extern bool linearniKoeficijenti;
 
+// A search that fits coefficients ends its run this far below PragSrednjih:
+// eight free coefficients come within the level without the derivative
+// (5e-17 on exp(x)*sin(x) over [0, 2]), where the derivative itself scores
+// some 1e-25.
+inline constexpr double OMJER_CILJA_LINEARNIH = 1e-4;
+
 // Most terms fitted one by one; a tree with more is fitted as one term.
 inline constexpr std::size_t NAJVISE_CLANOVA = 8;
 

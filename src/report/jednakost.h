@@ -20,8 +20,10 @@ inline constexpr std::size_t TOCAKA_JEDNAKOSTI = 1000;
 // How far a value may lie from the derivative's and still agree: this
 // share of the larger of the two magnitudes there and of the derivative's
 // root mean square over the interval, which covers the cancellation of
-// terms where the derivative crosses zero.
-inline constexpr double TOLERANCIJA_JEDNAKOSTI = 1e-9;
+// terms where the derivative crosses zero. Rounding leaves a form of the
+// derivative far closer; a sum of eight terms with fitted coefficients comes
+// within 1e-9 of exp(x)*(sin(x)+cos(x)) on [0, 2] without being it.
+inline constexpr double TOLERANCIJA_JEDNAKOSTI = 1e-12;
 
 // Equality with the exact derivative of f (TekstFunkcije) decided by
 // numbers: f is differentiated once, at construction.

@@ -153,6 +153,11 @@ TEST_F(KoeficijentiTest, TheRightTermsWithWrongFactorsScoreAtTheRoundingLevel) {
     Jedinka j(t);
     EXPECT_TRUE(DosegnutCilj(j.dobrota));
   }
+  // A fit at the level but not far below it ends no run of such a search.
+  EXPECT_FALSE(DosegnutCilj(PragSrednjih));
+  EXPECT_TRUE(DosegnutCilj(OMJER_CILJA_LINEARNIH * PragSrednjih));
+  linearniKoeficijenti = false;
+  EXPECT_TRUE(DosegnutCilj(PragSrednjih));
 }
 
 // Without + or * the coefficients cannot be written in: the tree is scored

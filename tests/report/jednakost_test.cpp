@@ -22,7 +22,8 @@ class Jednakost : public NagibarTest {
 
 // Forms of the exact derivative that algebra does not bring to its own
 // (a trigonometric identity, exp(-x) as 1/exp(x)) agree by numbers; forms
-// off by a little, or only over part of the interval, do not.
+// off by a little (even 1e-10, as a fitted approximation may be), or only
+// over part of the interval, do not.
 TEST_F(Jednakost, DecidedByNumbersWhereAlgebraMissesIt) {
   const struct {
     const char* f;
@@ -42,6 +43,11 @@ TEST_F(Jednakost, DecidedByNumbersWhereAlgebraMissesIt) {
       // the scale of the whole interval.
       {"x^3/3-x", -1, 1, "(x-1)*(x+1)", true, true},
       {"x^3", -1, 1, "cos(x)^2*3*x^2+3*x^2*sin(x)^2", false, true},
+      // Within 2e-10 of exp(x) on [0, 1], and not it.
+      {"exp(x)", 0, 1,
+       "1+x+x^2/2+x^3/6+x^4/24+x^5/120+x^6/720+x^7/5040+x^8/40320+x^9/362880+x^10/3628800+"
+       "x^11/39916800+x^12/479001600",
+       false, false},
   };
   for (const auto& s : slucajevi) {
     SCOPED_TRACE(std::string(s.f) + " : " + s.tekst);
