@@ -5,8 +5,8 @@
 
 #include "tree/cvor.h"
 
-// Coefficients of a tree's terms by least squares, for a search that scores
-// by interval means. A tree's terms are what its root's sums and differences
+// Coefficients of a tree's terms by least squares, for the searches that
+// score by interval means. A tree's terms are what its root's sums and differences
 // add up (the root itself when it is neither); most formulas a search meets
 // are right in their shape long before their factors are. So such a search
 // scores each tree as the formula

@@ -367,11 +367,10 @@ VrstaPretrage VrstaPretrageBroj(int k, int broj) {
   if (k < opisanih) return v;
   v.poSrednjima = true;
   v.dubina = DUBINA_KRATKIH;
-  // Every other one fits its terms' coefficients, its constants inside them
-  // whole: the exponents and factors in arguments that a derivative's terms
-  // mostly have.
+  // Each fits its terms' coefficients, its constants inside them whole: the
+  // exponents and factors in arguments that a derivative's terms mostly have.
   v.cijeleKonstante = CIJELE_KRATKIH;
-  v.linearni = (k - opisanih) % 2 != 0;
+  v.linearni = true;
   return v;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <regex>
 #include <set>
@@ -206,21 +207,38 @@ void Konstante(const Cvor* n, std::vector<std::string>& tekstovi) {
   for (const Cvor* d : n->djeca) Konstante(d, tekstovi);
 }
 
+// The constants of the tree a search that fits coefficients bred, from the
+// formula it hands on: c0 + the tree with each term t written as c * t.
+void KonstanteBezKoeficijenata(const Cvor* formula, std::vector<std::string>& tekstovi) {
+  std::function<void(const Cvor*)> kostur = [&](const Cvor* n) {
+    if (n->djeca.size() == 2 && (n->vrsta->naziv == "+" || n->vrsta->naziv == "-")) {
+      kostur(n->djeca[0]);
+      kostur(n->djeca[1]);
+    } else if (n->djeca.size() == 2 && n->vrsta->naziv == "*") {
+      Konstante(n->djeca[1], tekstovi);
+    } else {
+      ADD_FAILURE() << "a term without its coefficient: " << n->ToStr();
+    }
+  };
+  ASSERT_EQ(formula->vrsta->naziv, "+");
+  kostur(formula->djeca[1]);
+}
+
 // With two searches one aims at short formulas, and what it finds is shown
 // and kept as any search's: every improvement, the result and the file
-// ZaGnuplot score as their trees do. Its trees keep within its depth, and
-// the first such search draws whole constants.
+// ZaGnuplot score as their trees do. Its trees keep within its depth and
+// draw whole constants; what it hands on has their coefficients written in.
 TEST_F(PretrageTest, ASearchForShortFormulasIsKeptAsAnyOther) {
   for (auto [n, kratkih] : {std::pair{1, 0}, {2, 1}, {3, 1}, {8, 4}, {MAKS_PRETRAGA, MAKS_PRETRAGA / 2}})
     EXPECT_EQ(BrojKratkihPretraga(n), kratkih) << n;
   // Of eight: four described, then four by interval means at depth 5 with
-  // whole constants, the second and the fourth fitting their terms' coefficients.
+  // whole constants, fitting their terms' coefficients.
   for (int k = 0; k < 8; ++k) {
     const VrstaPretrage v = VrstaPretrageBroj(k, 8);
     EXPECT_EQ(v.poSrednjima, k >= 4) << k;
     EXPECT_EQ(v.dubina, k >= 4 ? 5 : MAKS_DUBINA) << k;
     EXPECT_EQ(v.cijeleKonstante, k >= 4 ? 5 : 0) << k;
-    EXPECT_EQ(v.linearni, k == 5 || k == 7) << k;
+    EXPECT_EQ(v.linearni, k >= 4) << k;
     EXPECT_EQ(v.najviseCvorova, 0) << k;
   }
   SamoKratke samo(generator);
@@ -234,9 +252,10 @@ TEST_F(PretrageTest, ASearchForShortFormulasIsKeptAsAnyOther) {
     Jedinka opisana(new Cvor(j->korijen));
     EXPECT_EQ(j->dobrota, opisana.dobrota) << j->ToStr();
     OblikStabla(opisana.korijen);
-    EXPECT_LE(opisana.korijen->visina, 5) << j->ToStr();
+    // c0 + and each factor c * add two levels.
+    EXPECT_LE(opisana.korijen->visina, 5 + 2) << j->ToStr();
     std::vector<std::string> tekstovi;
-    Konstante(j->korijen, tekstovi);
+    KonstanteBezKoeficijenata(j->korijen, tekstovi);
     for (const std::string& t : tekstovi) {
       const double c = std::strtod(t.c_str(), nullptr);
       EXPECT_TRUE(c == std::round(c) && std::fabs(c) <= 5) << t << " in " << j->ToStr();
