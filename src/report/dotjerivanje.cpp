@@ -231,15 +231,23 @@ void ZaokruziKonstante(const Predlozak& p, Prilagodene& t, long budzet, long* ev
 
 std::optional<Dotjerano> Dotjeraj(const Cvor* korijen) {
   const Kazne pocetne = KazneTeksta(korijen->ToStr());
-  // The derivative to rounding already: tuning could only fit the noise.
-  if (naRazini(pocetne.srednje)) return std::nullopt;
   const double granica = OMJER_POBOLJSANJA * pocetne.srednje;
   const Predlozak p(korijen);
   const long budzet = BudzetDotjerivanja(cvorova(korijen));
   long evaluacija = 0;
-  std::optional<Prilagodene> t = PrilagodiKonstante(p, budzet, &evaluacija);
-  if (!t || !(t->srednje < granica)) return std::nullopt;
-  ZaokruziKonstante(p, *t, budzet - evaluacija);
+  std::optional<Prilagodene> t;
+  if (naRazini(pocetne.srednje)) {
+    // The derivative to rounding already: tuning could only fit the noise,
+    // but fitted factors such as 1.9999999999999996 are written as the
+    // numbers they are, where that keeps the level.
+    t = Prilagodene{p.konstante, pocetne.kazna, pocetne.srednje, {}};
+    ZaokruziKonstante(p, *t, budzet);
+    if (t->konstante == p.konstante) return std::nullopt;
+  } else {
+    t = PrilagodiKonstante(p, budzet, &evaluacija);
+    if (!t || !(t->srednje < granica)) return std::nullopt;
+    ZaokruziKonstante(p, *t, budzet - evaluacija);
+  }
   // The constants rounded to z digits before the algebra reads them, so
   // that its exact numbers stay as short as the search's own; the fewest
   // digits that keep the gain, failing that the best writing. At the
@@ -257,6 +265,6 @@ std::optional<Dotjerano> Dotjeraj(const Cvor* korijen) {
     if (!najbolji || d.srednje < najbolji->srednje)
       najbolji = Dotjerano{std::move(*zapis), d.kazna, d.srednje};
   }
-  if (!najbolji || !(najbolji->srednje < granica)) return std::nullopt;
+  if (!najbolji || !(najbolji->srednje < granica || naRazini(najbolji->srednje))) return std::nullopt;
   return najbolji;
 }

@@ -86,6 +86,7 @@ void ZaokruziKonstante(const Predlozak& p, Prilagodene& t, long budzet, long* ev
 // The result's constants tuned by interval means and snapped as above, the
 // formula simplified, its numbers with as few significant digits as keep
 // the gain (at least six), and both figures of that very text; nothing
-// unless its score by interval means is below 0.99 times the tree's own,
-// and nothing for a tree at the rounding level already.
+// unless its score by interval means is below 0.99 times the tree's own.
+// A tree at the rounding level already is not tuned, only snapped: nothing
+// unless a constant snaps.
 std::optional<Dotjerano> Dotjeraj(const Cvor* korijen);

@@ -44,17 +44,20 @@ void provjeriBrojevima(std::optional<std::string>& ocjena, const std::string& te
 }
 
 // The result simplified and, when f is known, compared with the exact
-// derivative. A result equal to it is left as it is; any other has its
-// constants tuned where that counts, and the verdict then concerns the
-// tuned formula, the row printed just above it.
+// derivative. A result equal to it by algebra is left as it is; any other
+// has its constants tuned where that counts (at the rounding level, only
+// snapped), and the verdict then concerns the tuned formula, the row
+// printed just above it.
 void ispisiSazetak(const Jedinka* j) {
   const std::vector<double> apscise = ApsciseUzorka();
   Sazetak s = SazmiRezultat(j->korijen, TekstFunkcije, apscise);
   const std::string tekst = j->ToStr();
   if (s.ocjena && !JednakaOcjena(*s.ocjena))
     provjeriBrojevima(s.ocjena, tekst, KazneTeksta(tekst).srednje);
+  // A result equal only by numbers may become equal by algebra once its
+  // fitted factors are snapped.
   std::optional<Dotjerano> d;
-  if (!s.ocjena || !JednakaOcjena(*s.ocjena)) d = Dotjeraj(j->korijen);
+  if (!s.ocjena || *s.ocjena != JEDNAKO) d = Dotjeraj(j->korijen);
   if (d && s.derivacija) {
     s.ocjena = OcjeneTekstova({d->tekst}, TekstFunkcije, apscise)[0];
     provjeriBrojevima(s.ocjena, d->tekst, d->srednje);

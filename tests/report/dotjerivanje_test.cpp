@@ -267,6 +267,23 @@ TEST_F(Dotjerivanje, KeepsTheDigitsThatKeepTheGain) {
   EXPECT_EQ(d->srednje, SrednjePrekoEvaluatora(d->tekst));
 }
 
+// A result at the rounding level already is not tuned, but its fitted
+// factors are written as the numbers they are: 1.9999999999999996*x as 2*x.
+// Where every constant already is such a number, there is nothing to do.
+TEST_F(Dotjerivanje, AtTheRoundingLevelFactorsAreOnlySnapped) {
+  uzorakOd("x^2", 0, 1);
+  Cvor* stablo = op("+", {k("0.00000000000000011"), op("*", {k("1.9999999999999996"), x()})});
+  ASSERT_LE(SrednjePrekoEvaluatora(stablo->ToStr()), PragSrednjih);
+  std::optional<Dotjerano> d = Dotjeraj(stablo);
+  delete stablo;
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->tekst, "2*x");
+  EXPECT_EQ(d->srednje, SrednjePrekoEvaluatora("2*x"));
+  stablo = op("*", {k("2.000000"), x()});
+  EXPECT_FALSE(Dotjeraj(stablo));
+  delete stablo;
+}
+
 TEST_F(Dotjerivanje, AnInterruptStopsTheTuning) {
   uzorakOd("x^3", 0, 1);
   Cvor* stablo = op("*", {k("2.900000"), kvadrat()});

@@ -175,6 +175,22 @@ TEST_F(IzlazTest, TheVerdictByNumbersOnAnIdentityAlgebraMisses) {
             "Tocna derivacija: 2*cos(x)*sin(x) (jednako, numericki)\n");
 }
 
+// A fitted result equal only by numbers: its factors snapped, it is equal by
+// algebra, and the verdict concerns the snapped formula printed above it.
+TEST_F(IzlazTest, AFittedResultIsSnappedAndThenEqualByAlgebra) {
+  konzola.opisKonzole.zaslon = false;
+  ASSERT_EQ(odrediNacinIspisa(18, 63), NacinIspisa::REDCI);
+  DonjaGranica = 0;
+  GornjaGranica = 1;
+  TekstFunkcije = "x^2";
+  ASSERT_EQ(parsiraj(TekstFunkcije), PARSIRAJ_USPJEH);
+  Jedinka j(op("+", {k("0.00000000000000011"), op("*", {k("1.9999999999999996"), x()})}));
+  Izlaz(&j);
+  const std::string zapis = konzola.zapis;
+  EXPECT_NE(zapis.find("Dotjerano: 2*x (Kazna: "), std::string::npos) << zapis;
+  EXPECT_NE(zapis.find("Tocna derivacija: 2*x (jednako)\n"), std::string::npos) << zapis;
+}
+
 TEST_F(IzlazTest, NoImprovementGivesAnEmptyScriptAndStillShowsTheFormula) {
   Jedinka j(op("sin", {x()}));
   Izlaz(&j);
