@@ -45,7 +45,7 @@ for pokusaj in 1 2 3; do
   w="$dir/trazi$pokusaj"
   pripremi "$w"
   pokreni "$w"
-  cekaj_tekst "$w.out" "Kazna:" 300 3 || fail "no three improvements written within 30 s"
+  cekaj_tekst "$w.out" "Kazna:" 3000 3 || fail "no three improvements written within 300 s"
   [ ! -e "$w/ZaGnuplot" ] || fail "ZaGnuplot was written before the end"
   t0=$(date +%s%N)
   kill -INT "$pid"
@@ -78,7 +78,7 @@ mkfifo "$w/operatori"
 echo "0 1 x^2" >"$w/ulaz"
 pokreni "$w"
 # The title is shown after the handler is installed.
-cekaj_tekst "$w.out" "Nagibar funkcija" 100 || fail "no title within 10 s"
+cekaj_tekst "$w.out" "Nagibar funkcija" 600 || fail "no title within 60 s"
 t0=$(date +%s%N)
 kill -INT "$pid"
 cekaj_kraj 10 || fail "the program did not end within 10 s of SIGINT while it waited for its input"

@@ -50,7 +50,7 @@ pokreni_pretrage() {
   printf '+ *\n' >"$w/operatori"
   printf '0 1 exp(x)\n' >"$w/ulaz"
   OPCIJE=$2 pokreni "$w"
-  cekaj_tekst "$w.out" "Pretraga: " 300 || fail "no improvement within 30 s"
+  cekaj_tekst "$w.out" "Pretraga: " 3000 || fail "no improvement within 300 s"
   mapfile -t pretrage < <(djeca)
 }
 
@@ -58,7 +58,7 @@ pokreni_pretrage() {
 pokreni_pretrage "$dir/tri" "-j 3 --sjeme 7"
 [ "${#pretrage[@]}" -eq 3 ] || fail "${#pretrage[@]} searches run, not 3"
 kill -KILL "${pretrage[1]}"
-cekaj_tekst "$w.out" "je neocekivano zavrsila (signalom 9); ostale se nastavljaju." 100 ||
+cekaj_tekst "$w.out" "je neocekivano zavrsila (signalom 9); ostale se nastavljaju." 600 ||
   fail "the death of a search was not reported"
 [ "$(djeca | wc -l)" -eq 2 ] || fail "the other searches did not go on"
 sleep 1

@@ -45,7 +45,8 @@ pokreni() {
 }
 
 # Waits up to $3 tenths of a second until file $1 holds text $2 at least $4
-# times (default once).
+# times (default once). The limit only guards against a hang: far above what
+# the sanitizer build takes on a machine that runs every test at once.
 cekaj_tekst() {
   local n
   for n in $(seq "$3"); do
