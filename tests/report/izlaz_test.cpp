@@ -24,6 +24,15 @@ class IzlazTest : public NagibarTest {
     MeduRezultati.push_back(j);
     return j;
   }
+  // Plain lines, and f over [a, b] as the input sets it.
+  void uRedcimaZa(const char* f, double a, double b) {
+    konzola.opisKonzole.zaslon = false;
+    ASSERT_EQ(odrediNacinIspisa(18, 63), NacinIspisa::REDCI);
+    DonjaGranica = a;
+    GornjaGranica = b;
+    TekstFunkcije = f;
+    ASSERT_EQ(parsiraj(TekstFunkcije), PARSIRAJ_USPJEH);
+  }
   PrivremeniDirektorij dir;
 };
 
@@ -160,12 +169,8 @@ TEST_F(IzlazTest, ShowsTheTunedFormulaAndComparesTheDerivativeWithIt) {
 // Equal through an identity that algebra does not see: the numbers decide,
 // and the verdict says so.
 TEST_F(IzlazTest, TheVerdictByNumbersOnAnIdentityAlgebraMisses) {
-  konzola.opisKonzole.zaslon = false;
-  ASSERT_EQ(odrediNacinIspisa(18, 63), NacinIspisa::REDCI);
-  DonjaGranica = 0;
-  GornjaGranica = 3;
-  TekstFunkcije = "sin(x)^2";
-  ASSERT_EQ(parsiraj(TekstFunkcije), PARSIRAJ_USPJEH);
+  uRedcimaZa("sin(x)^2", 0, 3);
+  if (HasFatalFailure()) return;
   Jedinka j(op("sin", {op("*", {k("2.000000"), x()})}));
   Izlaz(&j);
   EXPECT_EQ(konzola.zapis,
@@ -178,12 +183,8 @@ TEST_F(IzlazTest, TheVerdictByNumbersOnAnIdentityAlgebraMisses) {
 // A fitted result equal only by numbers: its factors snapped, it is equal by
 // algebra, and the verdict concerns the snapped formula printed above it.
 TEST_F(IzlazTest, AFittedResultIsSnappedAndThenEqualByAlgebra) {
-  konzola.opisKonzole.zaslon = false;
-  ASSERT_EQ(odrediNacinIspisa(18, 63), NacinIspisa::REDCI);
-  DonjaGranica = 0;
-  GornjaGranica = 1;
-  TekstFunkcije = "x^2";
-  ASSERT_EQ(parsiraj(TekstFunkcije), PARSIRAJ_USPJEH);
+  uRedcimaZa("x^2", 0, 1);
+  if (HasFatalFailure()) return;
   Jedinka j(op("+", {k("0.00000000000000011"), op("*", {k("1.9999999999999996"), x()})}));
   Izlaz(&j);
   const std::string zapis = konzola.zapis;
