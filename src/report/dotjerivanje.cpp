@@ -1,6 +1,7 @@
 #include "report/dotjerivanje.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -123,9 +124,39 @@ class Racun {
 // has no level of its own.
 bool naRazini(double srednje) { return srednje <= PragSrednjih; }
 
+bool cifra(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// A number of a text starts here: a digit, or a point before one, that
+// does not go on a name or another number.
+bool pocinjeBroj(const std::string& t, std::size_t i) {
+  const bool broj = cifra(t[i]) || (t[i] == '.' && i + 1 < t.size() && cifra(t[i + 1]));
+  if (!broj || i == 0) return broj;
+  const char prije = t[i - 1];
+  return !(std::isalnum(static_cast<unsigned char>(prije)) || prije == '_' || prije == '.');
+}
+
 }  // namespace
 
 Predlozak::Predlozak(const Cvor* korijen) : dijelovi(1) { rastavi(korijen, *this); }
+
+Predlozak::Predlozak(const std::string& tekst) : dijelovi(1) {
+  const char* const t = tekst.c_str();
+  std::size_t i = 0;
+  while (i < tekst.size()) {
+    if (!pocinjeBroj(tekst, i)) {
+      dijelovi.back() += tekst[i++];
+      continue;
+    }
+    char* kraj = nullptr;
+    konstante.push_back(std::strtod(t + i, &kraj));
+    dijelovi.emplace_back();
+    i = static_cast<std::size_t>(kraj - t);
+  }
+}
+
+bool ZapisDrziRazinu(double zapis, double izvorno) {
+  return naRazini(zapis) && zapis <= std::max(izvorno, 0.0) + ZAPIS_NA_RAZINI * PragSrednjih;
+}
 
 std::string Predlozak::tekst(const std::vector<double>& k, int znamenaka,
                              const std::vector<int>& nazivnici) const {
@@ -229,6 +260,30 @@ void ZaokruziKonstante(const Predlozak& p, Prilagodene& t, long budzet, long* ev
   for (std::size_t i : promjene) pokusaj({i});
 }
 
+std::optional<Dotjerano> ZaokruziZapis(const std::string& sazet, long budzet, bool izPrilagodenih) {
+  const Kazne pocetne = KazneTeksta(sazet);
+  if (!naRazini(pocetne.srednje)) return std::nullopt;
+  const Predlozak p(sazet);
+  Prilagodene t{p.konstante, pocetne.kazna, pocetne.srednje, {}};
+  ZaokruziKonstante(p, t, budzet);
+  const bool razlomak =
+      std::any_of(t.nazivnici.begin(), t.nazivnici.end(), [](int q) { return q > 1; });
+  const bool tocni =
+      std::all_of(t.nazivnici.begin(), t.nazivnici.end(), [](int q) { return q > 0; });
+  const bool novo = izPrilagodenih && tocni;
+  if (t.konstante == p.konstante && !razlomak && !novo) return std::nullopt;
+  for (int z = NAJMANJE_ZNAMENAKA; z <= NAJVISE_ZNAMENAKA; ++z) {
+    if (prekidZatrazen) return std::nullopt;
+    std::optional<std::string> zapis = SazmiTekst(p.tekst(t.konstante, z, t.nazivnici), z);
+    if (!zapis) continue;
+    const Kazne d = KazneTeksta(*zapis);
+    if (!ZapisDrziRazinu(d.srednje, t.srednje)) continue;
+    if (*zapis == sazet && !novo) return std::nullopt;
+    return Dotjerano{std::move(*zapis), d.kazna, d.srednje};
+  }
+  return std::nullopt;
+}
+
 std::optional<Dotjerano> Dotjeraj(const Cvor* korijen) {
   const Kazne pocetne = KazneTeksta(korijen->ToStr());
   const double granica = OMJER_POBOLJSANJA * pocetne.srednje;
@@ -242,6 +297,14 @@ std::optional<Dotjerano> Dotjeraj(const Cvor* korijen) {
     // numbers they are, where that keeps the level.
     t = Prilagodene{p.konstante, pocetne.kazna, pocetne.srednje, {}};
     ZaokruziKonstante(p, *t, budzet);
+    std::optional<std::string> sazet =
+        SazmiTekst(p.tekst(t->konstante, NAJVISE_ZNAMENAKA, t->nazivnici), NAJVISE_ZNAMENAKA);
+    const bool prilagodene = std::any_of(p.konstante.begin(), p.konstante.end(), [](double c) {
+      std::optional<Razlomak> r = NajbliziRazlomak(c);
+      return !r || r->vrijednost != c;
+    });
+    if (sazet)
+      if (std::optional<Dotjerano> d = ZaokruziZapis(*sazet, budzet, prilagodene)) return d;
     if (t->konstante == p.konstante) return std::nullopt;
   } else {
     t = PrilagodiKonstante(p, budzet, &evaluacija);
@@ -251,17 +314,17 @@ std::optional<Dotjerano> Dotjeraj(const Cvor* korijen) {
   // The constants rounded to z digits before the algebra reads them, so
   // that its exact numbers stay as short as the search's own; the fewest
   // digits that keep the gain, failing that the best writing. At the
-  // rounding level every writing that stays there keeps it.
-  const double dovoljno = naRazini(t->srednje)
-                              ? PragSrednjih
-                              : t->srednje + GUBITAK_ZAPISA * (pocetne.srednje - t->srednje);
+  // rounding level, the fewest that stay as close as ZapisDrziRazinu asks.
+  const bool razina = naRazini(t->srednje);
+  const double dovoljno = t->srednje + GUBITAK_ZAPISA * (pocetne.srednje - t->srednje);
   std::optional<Dotjerano> najbolji;
   for (int z = NAJMANJE_ZNAMENAKA; z <= NAJVISE_ZNAMENAKA; ++z) {
     if (prekidZatrazen) return std::nullopt;
     std::optional<std::string> zapis = SazmiTekst(p.tekst(t->konstante, z, t->nazivnici), z);
     if (!zapis) continue;
     const Kazne d = KazneTeksta(*zapis);
-    if (d.srednje <= dovoljno) return Dotjerano{std::move(*zapis), d.kazna, d.srednje};
+    if (razina ? ZapisDrziRazinu(d.srednje, t->srednje) : d.srednje <= dovoljno)
+      return Dotjerano{std::move(*zapis), d.kazna, d.srednje};
     if (!najbolji || d.srednje < najbolji->srednje)
       najbolji = Dotjerano{std::move(*zapis), d.kazna, d.srednje};
   }

@@ -27,6 +27,9 @@ struct Dotjerano {
 // dijelovi[0], konstante[0], dijelovi[1], ..., the last part.
 struct Predlozak {
   explicit Predlozak(const Cvor* korijen);
+  // A formula's text cut at its numbers, as the algebra writes them: a
+  // number's sign stays in the text before it.
+  explicit Predlozak(const std::string& tekst);
   // The text with `k` in place of the constants, each written with at most
   // `znamenaka` significant digits (17 read back to the same double); a
   // constant whose entry in `nazivnici` is a q above 1 is written as the
@@ -83,10 +86,32 @@ std::optional<Razlomak> NajbliziRazlomak(double c);
 // number is added to `evaluacija` when given.
 void ZaokruziKonstante(const Predlozak& p, Prilagodene& t, long budzet, long* evaluacija = nullptr);
 
+// How far a writing of a formula at the rounding level (its score by
+// interval means `izvorno`) may score above it and still stand for it: a
+// millionth of the level. The level alone would let a fitted constant
+// written with 11 digits, 3.6e-11+2*x, stand for -5.1e-17+2*x.
+constexpr double ZAPIS_NA_RAZINI = 1e-6;
+bool ZapisDrziRazinu(double zapis, double izvorno);
+
+// A simplified formula at the rounding level with the numbers of its text
+// snapped as above, then simplified once more and written with as few
+// digits as keep it there: where the algebra folded the constants of a
+// fitted formula into one, such as -5.1e-17+1.9999999999999996*x, that one
+// may snap (2*x) where the tree's constants could not. Nothing when the
+// text is not at the level, or no number of it snaps to another value or
+// to a fraction the algebra then reads exactly. `izPrilagodenih` says the
+// text was simplified from fitted constants, which the algebra folds to
+// inexact numbers even where their text is whole (2*x from
+// -7.13037*sin(-1)*x/3): then a text whose numbers are all exact counts
+// too, as the formula the algebra reads exactly.
+std::optional<Dotjerano> ZaokruziZapis(const std::string& sazet, long budzet,
+                                       bool izPrilagodenih = false);
+
 // The result's constants tuned by interval means and snapped as above, the
 // formula simplified, its numbers with as few significant digits as keep
 // the gain (at least six), and both figures of that very text; nothing
 // unless its score by interval means is below 0.99 times the tree's own.
-// A tree at the rounding level already is not tuned, only snapped: nothing
-// unless a constant snaps.
+// A tree at the rounding level already is not tuned, only snapped, its own
+// constants first and then the numbers of its simplified text: nothing
+// unless a number snaps.
 std::optional<Dotjerano> Dotjeraj(const Cvor* korijen);

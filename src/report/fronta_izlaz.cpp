@@ -118,6 +118,18 @@ void procitajPonovo(std::string& tekst, Kazne& kazne, double n, double& rad) {
   kazne = d;
 }
 
+// A simplified text at the rounding level with its numbers snapped where it
+// stays there: the constants that the algebra folded from fitted ones, such
+// as -5.1e-17+1.9999999999999996*x, as 2*x.
+void zaokruziZapis(std::string& tekst, Kazne& kazne, double n, double& rad) {
+  if (rad + 2 * n > RAD_ALGEBRE || prekidZatrazen) return;
+  rad += 2 * n;
+  std::optional<Dotjerano> d = ZaokruziZapis(tekst, BudzetDotjerivanja(static_cast<std::size_t>(n)));
+  if (!d) return;
+  tekst = std::move(d->tekst);
+  kazne = {d->kazna, d->srednje};
+}
+
 // The row's text simplified, with as few digits as keep its score by
 // interval means, or else the best writing while it costs less than the
 // ratio of an improvement more (exact algebra can differ from doubles where
@@ -139,8 +151,10 @@ void sazmi(Kandidat& k, double& rad) {
     }
   }
   const double srednje = k.redak.srednje;
-  const double dovoljno =
-      naRazini(srednje) ? PragSrednjih : srednje + GUBITAK_ZAPISA * std::fabs(srednje);
+  auto dovoljno = [&](double d) {
+    return naRazini(srednje) ? ZapisDrziRazinu(d, srednje)
+                             : d <= srednje + GUBITAK_ZAPISA * std::fabs(srednje);
+  };
   std::optional<std::string> najbolji;
   Kazne kazne{HUGE_VAL, HUGE_VAL};
   for (int z : ZNAMENKE_ZAPISA) {
@@ -153,12 +167,15 @@ void sazmi(Kandidat& k, double& rad) {
       najbolji = std::move(s);
       kazne = d;
     }
-    if (d.srednje <= dovoljno) break;
+    if (dovoljno(d.srednje)) break;
   }
   if (!najbolji) return;
   const bool obaNaRazini = naRazini(srednje) && naRazini(kazne.srednje);
   if (!(kazne.srednje * OMJER_POBOLJSANJA < srednje) && !obaNaRazini) return;
-  if (obaNaRazini) procitajPonovo(*najbolji, kazne, n, rad);
+  if (obaNaRazini) {
+    procitajPonovo(*najbolji, kazne, n, rad);
+    zaokruziZapis(*najbolji, kazne, n, rad);
+  }
   postavi(k.redak, std::move(*najbolji), kazne);
 }
 

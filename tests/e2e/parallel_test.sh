@@ -100,5 +100,10 @@ provjeri_zagnuplot "$w"
 procitaj_formulu "$w.out"
 [ "$formula" = "$zadnja" ] || fail "the result '$formula' is not the latest improvement '$zadnja'"
 [ "$zadnja_dobrota" = "0.000000" ] || fail "x^2 was not fitted exactly: $zadnja_dobrota"
-[ "$derivacija" = "2*x (jednako)" ] || fail "the derivative row is '$derivacija'"
+# Which search wins is a matter of timing; a fitted one may win with a
+# formula such as 2.88539*log(2^x), equal to 2*x only by numbers.
+case "$derivacija" in
+  "2*x (jednako)" | "2*x (jednako, numericki)") ;;
+  *) fail "the derivative row is '$derivacija'" ;;
+esac
 echo "ok: a normal end with four searches"

@@ -284,6 +284,105 @@ TEST_F(Dotjerivanje, AtTheRoundingLevelFactorsAreOnlySnapped) {
   delete stablo;
 }
 
+// The fitting searches' results hold constants that only the algebra
+// folds into one: the coefficient of the fit times a part without x, or
+// an offset that cancels a constant term. Folded, that number snaps where
+// none of the tree's own could, and the formula then is the derivative as
+// the algebra reads it exactly. Each case: the tree and the row it gives.
+TEST_F(Dotjerivanje, AtTheRoundingLevelTheFoldedNumbersSnap) {
+  uzorakOd("x^2", 0, 1);
+  const struct {
+    const char* opis;
+    std::function<Cvor*()> stablo;
+    const char* dotjerano;
+  } slucajevi[] = {
+      {"a factor of a part without x",
+       [&] {
+         return op("+", {k("0"), op("*", {k("-2.376790211556243"),
+                                          op("*", {x(), op("*", {op("sin", {op("cos", {k("0.000000")})}),
+                                                                 k("-1.000000")})})})});
+       },
+       "2*x"},
+      {"an offset against a constant term",
+       [&] {
+         return op("+", {k("-1.0806046117362795"),
+                         op("*", {k("0.39999999999999997"),
+                                  op("*", {op("+", {op("cos", {k("-1.000000")}), x()}), k("5.000000")})})});
+       },
+       "2*x"},
+      // Its factor is 2 to the last bit, but not by algebra.
+      {"a factor that folds to a whole number",
+       [&] {
+         return op("*", {k("-1.587337823164575"), op("*", {op("ln", {op("cos", {k("5.000000")})}), x()})});
+       },
+       "2*x"},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.opis);
+    Cvor* stablo = s.stablo();
+    ASSERT_LE(SrednjePrekoEvaluatora(stablo->ToStr()), PragSrednjih);
+    std::optional<Dotjerano> d = Dotjeraj(stablo);
+    delete stablo;
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->tekst, s.dotjerano);
+    EXPECT_EQ(d->srednje, SrednjePrekoEvaluatora(d->tekst));
+  }
+}
+
+// A number of a simplified text snaps only where the text stays at the
+// rounding level, and a text with nothing to snap gives nothing; one from
+// fitted constants gives itself once its numbers are all exact.
+TEST_F(Dotjerivanje, TheNumbersOfASimplifiedTextSnapOnlyAtTheRoundingLevel) {
+  uzorakOd("x^2", 0, 1);
+  std::optional<Dotjerano> d = ZaokruziZapis("-5.0957541e-17+1.9999999999999996*x", 100);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->tekst, "2*x");
+  EXPECT_EQ(d->srednje, SrednjePrekoEvaluatora("2*x"));
+  EXPECT_FALSE(ZaokruziZapis("1.99*x", 100));
+  EXPECT_FALSE(ZaokruziZapis("2*x", 100));
+  d = ZaokruziZapis("2*x", 100, true);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->tekst, "2*x");
+  // 2*sin(1) stays as it is: no fraction is it.
+  uzorakOd("2*sin(1)*x", 0, 1);
+  EXPECT_FALSE(ZaokruziZapis("1.682941969615793", 100, true));
+}
+
+// A writing stands for a formula at the rounding level only while it stays
+// as close as the formula: the level alone would let 3.6e-11+2*x, a fitted
+// offset written with 11 digits, stand for -5.1e-17+2*x.
+TEST_F(Dotjerivanje, AWritingAtTheRoundingLevelStaysAsCloseAsTheFormula) {
+  uzorakOd("x^2", 0, 1);
+  const double tocna = SrednjePrekoEvaluatora("-5.0957541e-17+2*x");
+  const double zapis = SrednjePrekoEvaluatora("3.6279530053e-11+2*x");
+  ASSERT_LE(zapis, PragSrednjih);
+  EXPECT_FALSE(ZapisDrziRazinu(zapis, tocna));
+  EXPECT_TRUE(ZapisDrziRazinu(SrednjePrekoEvaluatora("2*x"), tocna));
+  EXPECT_FALSE(ZapisDrziRazinu(SrednjePrekoEvaluatora("1.99*x"), 0));
+}
+
+// Cut at its numbers, as the algebra writes them: a sign stays in the text
+// before its number, and digits inside a name are no number.
+TEST_F(Dotjerivanje, ATextIsCutAtItsNumbers) {
+  const struct {
+    const char* tekst;
+    std::vector<std::string> dijelovi;
+    std::vector<double> konstante;
+  } slucajevi[] = {
+      {"-5.0957541e-17+2*x", {"-", "+", "*x"}, {5.0957541e-17, 2}},
+      {"x^(-1.5)*exp(.25*x)", {"x^(-", ")*exp(", "*x)"}, {1.5, 0.25}},
+      {"sin(x)", {"sin(x)"}, {}},
+      {"x2+log10(3e+20)", {"x2+log10(", ")"}, {3e20}},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.tekst);
+    const Predlozak p{std::string(s.tekst)};
+    EXPECT_EQ(p.dijelovi, s.dijelovi);
+    EXPECT_EQ(p.konstante, s.konstante);
+  }
+  EXPECT_EQ(Predlozak(std::string("-5e-17+2*x")).tekst({0, 2}, 6, {1, 1}), "-0+2*x");
+}
+
 TEST_F(Dotjerivanje, AnInterruptStopsTheTuning) {
   uzorakOd("x^3", 0, 1);
   Cvor* stablo = op("*", {k("2.900000"), kvadrat()});

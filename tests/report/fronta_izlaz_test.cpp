@@ -173,6 +173,23 @@ TEST_F(FrontaIzlazTest, ARowEqualByNumbersSaysSoAndIsRecommended) {
       << dir.procitaj("Fronta");
 }
 
+// A fitted row whose constants only the algebra folds into one: the
+// folded numbers snap, and the row is the derivative by algebra.
+TEST_F(FrontaIzlazTest, AFittedRowsFoldedNumbersSnap) {
+  DonjaGranica = 0;
+  GornjaGranica = 1;
+  TekstFunkcije = "x^2";
+  ASSERT_EQ(parsiraj(TekstFunkcije), PARSIRAJ_USPJEH);
+  ponudi(op("+", {k("-1.0806046117362795"),
+                  op("*", {k("0.39999999999999997"),
+                           op("*", {op("+", {op("cos", {k("-1.000000")}), x()}), k("5.000000")})})}));
+  const std::vector<RedakFronte> r = RedoviFronte(fronta.nedominirani());
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].formula, "2*x");
+  EXPECT_EQ(r[0].ocjena, " (jednako)");
+  EXPECT_EQ(r[0].srednje, SrednjePrekoEvaluatora("2*x"));
+}
+
 // The rows on the screen below the result block, and the file: one line a
 // row, tab-separated, both figures read back exactly those of the formula.
 TEST_F(FrontaIzlazTest, WritesTheRowsAndTheFileFronta) {

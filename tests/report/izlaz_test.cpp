@@ -192,6 +192,26 @@ TEST_F(IzlazTest, AFittedResultIsSnappedAndThenEqualByAlgebra) {
   EXPECT_NE(zapis.find("Tocna derivacija: 2*x (jednako)\n"), std::string::npos) << zapis;
 }
 
+// A fitted coefficient times a part without x: equal by algebra once the
+// algebra's folded number is snapped. Where the algebra cannot fold the
+// part (log(2^x) is x*log(2) only for real x), the verdict stays by numbers
+// and there is nothing to snap.
+TEST_F(IzlazTest, AFittedFactorOfAPartWithoutXIsFoldedAndSnapped) {
+  uRedcimaZa("x^2", 0, 1);
+  if (HasFatalFailure()) return;
+  Jedinka j(op("*", {k("-1.587337823164575"), op("*", {op("ln", {op("cos", {k("5.000000")})}), x()})}));
+  Izlaz(&j);
+  EXPECT_NE(konzola.zapis.find("Dotjerano: 2*x (Kazna: "), std::string::npos) << konzola.zapis;
+  EXPECT_NE(konzola.zapis.find("Tocna derivacija: 2*x (jednako)\n"), std::string::npos)
+      << konzola.zapis;
+  konzola.zapis.clear();
+  Jedinka l(op("*", {k("2.8853900817779268"), op("ln", {op("^", {k("2.000000"), x()})})}));
+  Izlaz(&l);
+  EXPECT_EQ(konzola.zapis.find("Dotjerano"), std::string::npos) << konzola.zapis;
+  EXPECT_NE(konzola.zapis.find("Tocna derivacija: 2*x (jednako, numericki)\n"), std::string::npos)
+      << konzola.zapis;
+}
+
 TEST_F(IzlazTest, NoImprovementGivesAnEmptyScriptAndStillShowsTheFormula) {
   Jedinka j(op("sin", {x()}));
   Izlaz(&j);
