@@ -8,6 +8,11 @@
 //   cvorova=N trees of at most N nodes (default no bound)
 //   cijele=C  whole constants from -C to C (default those of [-100, 100))
 //   novih=D   under a node bound, random trees drawn at most D deep
+//   pokretanja=N  N runs instead of eight
+//   trajanje=MS, stagnacija=MS  a run's limits in milliseconds, in place of
+//             the program's default (about 40 s, and 10 s without an
+//             improvement)
+//   ukupno=MS no run starts after MS milliseconds
 //
 // Prints one line: the best's score by interval means and whether it is at
 // or below the rounding level, the lowest such score of the search's front
@@ -49,17 +54,20 @@ bool opcija(const char* arg, const char* ime, int& v) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s SEED [srednje] [linearni] [dubina=D] [cvorova=N] [cijele=C] [novih=D]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s SEED [srednje] [linearni] [dubina=D] [cvorova=N] [cijele=C] [novih=D] [pokretanja=N] [trajanje=MS] [stagnacija=MS] [ukupno=MS]\n", argv[0]);
     return 2;
   }
   const unsigned sjeme = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
+  int pokretanja = BROJ_POKRETANJA, trajanje = 0, stagnacija = 0, ukupno = 0;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "srednje") == 0)
       poSrednjima = true;
     else if (std::strcmp(argv[i], "linearni") == 0)
       linearniKoeficijenti = true;
     else if (!opcija(argv[i], "dubina", dubinaStabla) && !opcija(argv[i], "cvorova", najviseCvorova) &&
-             !opcija(argv[i], "cijele", cijeleKonstante) && !opcija(argv[i], "novih", dubinaNovih)) {
+             !opcija(argv[i], "cijele", cijeleKonstante) && !opcija(argv[i], "novih", dubinaNovih) &&
+             !opcija(argv[i], "pokretanja", pokretanja) && !opcija(argv[i], "trajanje", trajanje) &&
+             !opcija(argv[i], "stagnacija", stagnacija) && !opcija(argv[i], "ukupno", ukupno)) {
       std::fprintf(stderr, "unknown argument %s\n", argv[i]);
       return 2;
     }
@@ -72,14 +80,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s", poruka.c_str());
     return 1;
   }
+  // The limits are in minutes.
+  if (trajanje > 0) rokovi.trajanje = trajanje / 60000.0;
+  if (stagnacija > 0) rokovi.stagnacija = stagnacija / 60000.0;
   posijaj(sjeme);
   Fronta fronta;
   aktivnaFronta = &fronta;
   const auto t0 = std::chrono::steady_clock::now();
   Jedinka* najbolja = new Jedinka();
-  for (pokretanje = 0; pokretanje < BROJ_POKRETANJA; ++pokretanje) Evolucija(najbolja);
-  const double sekundi =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  auto proslo = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  };
+  for (pokretanje = 0; pokretanje < pokretanja && (ukupno == 0 || proslo() * 1000 < ukupno);
+       ++pokretanje)
+    Evolucija(najbolja);
+  const double sekundi = proslo();
   aktivnaFronta = nullptr;
   if (linearniKoeficijenti) {
     // The formula that was scored: its coefficients written in.
