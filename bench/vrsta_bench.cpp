@@ -4,6 +4,7 @@
 //
 // Usage: nagibar_bench_vrsta SEED [srednje] [linearni] [dubina=D] [cvorova=N] [cijele=C]
 //   srednje   scores by interval means (otherwise the described fitness)
+//   nazivnik  with linearni, a quotient at the root fitted over its denominator
 //   dubina=D  trees at most D deep (default 12)
 //   cvorova=N trees of at most N nodes (default no bound)
 //   cijele=C  whole constants from -C to C (default those of [-100, 100))
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
       poSrednjima = true;
     else if (std::strcmp(argv[i], "linearni") == 0)
       linearniKoeficijenti = true;
+    else if (std::strcmp(argv[i], "nazivnik") == 0)
+      kvocijentUKorijenu = true;
     else if (!opcija(argv[i], "dubina", dubinaStabla) && !opcija(argv[i], "cvorova", najviseCvorova) &&
              !opcija(argv[i], "cijele", cijeleKonstante) && !opcija(argv[i], "novih", dubinaNovih) &&
              !opcija(argv[i], "pokretanja", pokretanja) && !opcija(argv[i], "trajanje", trajanje) &&

@@ -569,6 +569,16 @@ std::optional<std::string> DerivacijaFunkcije(const std::string& f) {
   }
 }
 
+bool FunkcijaJeKvocijent(const std::string& f) {
+  try {
+    std::optional<ex> e = procitaj(f, MAKS_ELEMENATA_F);
+    if (!e || dubina(*e) > MAKS_DUBINE_F) return false;
+    return e->denom().has(algebra::varijabla());
+  } catch (...) {
+    return false;
+  }
+}
+
 std::optional<std::vector<double>> VrijednostiDerivacije(const std::string& f,
                                                          const std::vector<double>& apscise) {
   try {

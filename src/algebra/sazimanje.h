@@ -29,6 +29,11 @@ std::optional<std::string> SazmiTekst(const std::string& tekst, int znamenaka);
 // large to differentiate quickly.
 std::optional<std::string> DerivacijaFunkcije(const std::string& f);
 
+// Whether f, a text in the evaluator's syntax, brought over one denominator
+// has x in it (x/(1+x^2), 1/x+x); false where it does not parse or is too
+// large, as for DerivacijaFunkcije.
+bool FunkcijaJeKvocijent(const std::string& f);
+
 // The exact derivative of f in doubles at each abscissa, NaN where it has
 // no finite value; nothing where DerivacijaFunkcije has no derivative.
 std::optional<std::vector<double>> VrijednostiDerivacije(const std::string& f,

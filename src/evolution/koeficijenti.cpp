@@ -14,6 +14,7 @@
 #include "tree/prijenos.h"
 
 bool linearniKoeficijenti = false;
+bool kvocijentUKorijenu = false;
 
 namespace {
 
@@ -34,6 +35,7 @@ void skupi(const Cvor* c, int predznak, ClanoviStabla& k) {
 // error marks at each of the 3n points, ORed over the terms.
 struct VrijednostiClanova {
   std::vector<std::vector<double>> v;
+  std::vector<double> nazivnik;  // the denominator's values, for a quotient
   std::vector<unsigned char> greske;
 };
 
@@ -49,6 +51,14 @@ bool izracunajClanove(const ClanoviStabla& k, VrijednostiClanova& w) {
     const unsigned char* g = ev.greske();
     w.v[j].assign(v, v + n3);
     for (std::size_t p = 0; p < n3; ++p) w.greske[p] |= g[p];
+  }
+  if (k.nazivnik) {
+    if (!ev.vrednuj(const_cast<Cvor*>(k.nazivnik), uzorakSrednjih)) return false;
+    const double* v = ev.vrijednosti();
+    const unsigned char* g = ev.greske();
+    w.nazivnik.assign(v, v + n3);
+    // A quotient by zero fails there, as the written-in tree does.
+    for (std::size_t p = 0; p < n3; ++p) w.greske[p] |= g[p] | (v[p] == 0);
   }
   return true;
 }
@@ -199,34 +209,41 @@ bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
   if (!izracunajClanove(k, w)) return false;
   const std::size_t n = uzorak.size();
   const std::size_t broj = k.clanovi.size();
+  // For a quotient, the terms over the denominator, and one column more for c'.
+  const std::size_t stupaca = broj + 1 + (k.nazivnik ? 1 : 0);
   static std::vector<std::vector<double>> stupci;
   static std::vector<double> desno, red, c;
-  stupci.resize(broj + 1);
+  stupci.resize(stupaca);
   for (std::vector<double>& s : stupci) s.clear();
   desno.clear();
-  red.resize(broj);
+  red.resize(stupaca - 1);
+  // A term's value at node p of point i, over the denominator for a quotient.
+  auto clan = [&](std::size_t j, std::size_t p) {
+    const double t = j < broj ? w.v[j][p] : 1.0;
+    return k.nazivnik ? t / w.nazivnik[p] : t;
+  };
   for (std::size_t i = 0; i < n; ++i) {
     if (uzorak[i].greska != 0 || w.greske[i] != 0 || w.greske[n + i] != 0 || w.greske[2 * n + i] != 0)
       continue;
     bool konacno = std::isfinite(uzorak[i].y);
-    for (std::size_t j = 0; j < broj && konacno; ++j) {
-      red[j] = SrednjaVrijednost(w.v[j][i], w.v[j][n + i], w.v[j][2 * n + i]);
+    for (std::size_t j = 0; j + 1 < stupaca && konacno; ++j) {
+      red[j] = SrednjaVrijednost(clan(j, i), clan(j, n + i), clan(j, 2 * n + i));
       konacno = std::isfinite(red[j]);
     }
     if (!konacno) continue;
     stupci[0].push_back(1.0);
-    for (std::size_t j = 0; j < broj; ++j) stupci[j + 1].push_back(red[j]);
+    for (std::size_t j = 0; j + 1 < stupaca; ++j) stupci[j + 1].push_back(red[j]);
     desno.push_back(uzorak[i].y);
   }
-  koef.assign(broj + 1, 0.0);
+  koef.assign(stupaca, 0.0);
   for (std::size_t j = 0; j < broj; ++j) koef[j + 1] = k.predznaci[j];
   static std::vector<char> sviStupci;
-  sviStupci.assign(broj + 1, 1);
+  sviStupci.assign(stupaca, 1);
   double ostatak = 0;
-  if (desno.size() >= broj + 1 && najmanjiKvadrati(stupci, desno, sviStupci, c, ostatak)) {
+  if (desno.size() >= stupaca && najmanjiKvadrati(stupci, desno, sviStupci, c, ostatak)) {
     // Every point counts in the fit (none fails), so the score is the fit's.
     if (ostatak <= PragSrednjih && desno.size() == tocakaUzorka()) bezSuvisnih(stupci, desno, c);
-    koef[0] = c[0];
+    koef = c;
     for (std::size_t j = 0; j < broj; ++j) koef[j + 1] = k.predznaci[j] < 0 ? -c[j + 1] : c[j + 1];
   }
   return true;
@@ -284,9 +301,15 @@ Cvor* upisi(const Cvor* c, const std::vector<double>& koef, std::size_t& j, bool
 
 ClanoviStabla Clanovi(const Cvor* korijen) {
   ClanoviStabla k;
-  skupi(korijen, 1, k);
+  k.kostur = korijen;
+  if (kvocijentUKorijenu && korijen->djeca.size() == 2 && korijen->vrsta->naziv == "/" &&
+      imaOperaciju("/")) {
+    k.kostur = korijen->djeca[0];
+    k.nazivnik = korijen->djeca[1];
+  }
+  skupi(k.kostur, 1, k);
   if (k.clanovi.size() > NAJVISE_CLANOVA) {
-    k.clanovi.assign(1, korijen);
+    k.clanovi.assign(1, k.kostur);
     k.predznaci.assign(1, 1);
     k.cijeloStablo = true;
   } else {
@@ -312,7 +335,14 @@ double DobrotaLinearnog(Cvor* korijen) {
     for (std::size_t p = 0; p < vrijednosti.size(); ++p) vrijednosti[p] = racun::umnozak(koef[1], w.v[0][p]);
   } else {
     spremnici.resize(NAJVISE_CLANOVA);
-    vrijednostiKostura(korijen, koef, w, j, vrijednosti, 0, spremnici);
+    vrijednostiKostura(k.kostur, koef, w, j, vrijednosti, 0, spremnici);
+  }
+  if (k.nazivnik) {
+    const double crtica = koef.back();
+    for (std::size_t p = 0; p < vrijednosti.size(); ++p) {
+      int greska = 0;
+      vrijednosti[p] = racun::kolicnik(racun::zbroj(crtica, vrijednosti[p]), w.nazivnik[p], greska);
+    }
   }
   for (double& v : vrijednosti) v = racun::zbroj(koef[0], v);
   return ZbrojKazniSrednjih(uzorak, vrijednosti.data(), w.greske.data());
@@ -324,11 +354,13 @@ Cvor* LinearnoStablo(Cvor* korijen) {
   std::vector<double> koef;
   if (!koeficijentiIVrijednosti(k, w, koef)) return new Cvor(korijen);
   std::size_t j = 0;
-  Cvor* kostur = upisi(korijen, koef, j, k.cijeloStablo);
-  Cvor* n = operacija("+", konstanta(koef[0]), kostur);
-  return n ? n : kostur;
+  Cvor* kostur = upisi(k.kostur, koef, j, k.cijeloStablo);
+  if (k.nazivnik)
+    kostur = operacija("/", operacija("+", konstanta(koef.back()), kostur), new Cvor(k.nazivnik));
+  return operacija("+", konstanta(koef[0]), kostur);
 }
 
 std::size_t CvorovaLinearnog(const Cvor* korijen) {
-  return korijen->velicina + 2 * Clanovi(korijen).clanovi.size() + 2;
+  const ClanoviStabla k = Clanovi(korijen);
+  return korijen->velicina + 2 * k.clanovi.size() + 2 + (k.nazivnik ? 2 : 0);
 }

@@ -27,18 +27,29 @@ inline constexpr double OMJER_CILJA_LINEARNIH = 1e-4;
 // Most terms fitted one by one; a tree with more is fitted as one term.
 inline constexpr std::size_t NAJVISE_CLANOVA = 8;
 
+// Whether a tree whose root is a quotient is fitted over its denominator
+// (below); set in the process of a search that fits so, before it starts.
+extern bool kvocijentUKorijenu;
+
 // The terms of `korijen` in tree order, each with its sign (-1 where an odd
-// number of differences subtract it).
+// number of differences subtract it). A tree whose root is a quotient has
+// the terms of its numerator, and is fitted as
+//   c0 + (c' + the numerator with each term written as c_j * t_j) / D,
+// D its denominator as it stands: a derivative is often a sum over one
+// denominator, (1-x^2)/(1+x^2)^2.
 struct ClanoviStabla {
   std::vector<const Cvor*> clanovi;
   std::vector<int> predznaci;
-  bool cijeloStablo = false;  // the root is the only term
+  const Cvor* kostur = nullptr;    // what the terms add up to: the root or the numerator
+  const Cvor* nazivnik = nullptr;  // the denominator of a quotient at the root
+  bool cijeloStablo = false;       // `kostur` is the only term
 };
 ClanoviStabla Clanovi(const Cvor* korijen);
 
 // The coefficients that fit the interval means of the terms of `korijen` over
 // uzorakSrednjih to the quotients of uzorak by least squares: c0 first, then
-// each term's factor as written into the tree (its sign taken in). Points
+// each term's factor as written into the tree (its sign taken in), then c'
+// for a quotient. Points
 // where the sample or any term fails, or a mean is not finite, take no part;
 // a term that adds nothing the earlier ones do not gets 0. With fewer usable
 // points than coefficients, or a fit that is not finite, c0 is 0 and every

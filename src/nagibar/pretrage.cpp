@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "algebra/sazimanje.h"
 #include "evolution/dubina.h"
 #include "evolution/evolucija.h"
 #include "evolution/fronta.h"
@@ -285,9 +286,10 @@ int Pretrage::pokreni(unsigned int sjeme) {
   int signal = 0;
   {
     Procesi procesi;
+    const bool kvocijent = FunkcijaJeKvocijent(TekstFunkcije);
     for (int k = 0; k < ukupno; ++k) {
       const unsigned int s = SjemePretrage(sjeme, k);
-      const VrstaPretrage v = VrstaPretrageBroj(k, ukupno);
+      const VrstaPretrage v = VrstaPretrageBroj(k, ukupno, kvocijent);
       if (procesi.pokreni([s, v](int fd) { return pretraga(fd, s, v); }) < 0) {
         IspisiObavijest(formatiraj("Pretragu %d nije moguce pokrenuti!", k + 1));
         stanja.resize(static_cast<std::size_t>(k));
@@ -361,7 +363,7 @@ bool JeDerivacija(const Cvor* stablo, double srednja) {
 
 int BrojKratkihPretraga(int broj) { return broj / 2; }
 
-VrstaPretrage VrstaPretrageBroj(int k, int broj) {
+VrstaPretrage VrstaPretrageBroj(int k, int broj, bool fJeKvocijent) {
   VrstaPretrage v;
   const int opisanih = broj - BrojKratkihPretraga(broj);
   if (k < opisanih) return v;
@@ -371,6 +373,10 @@ VrstaPretrage VrstaPretrageBroj(int k, int broj) {
   // exponents and factors in arguments that a derivative's terms mostly have.
   v.cijeleKonstante = CIJELE_KRATKIH;
   v.linearni = true;
+  // Where f is a quotient, so mostly is its derivative, over a power of the
+  // same denominator: a quotient at the root is then fitted over its
+  // denominator.
+  v.nazivnik = fJeKvocijent;
   return v;
 }
 
@@ -380,6 +386,7 @@ void PostaviVrstuPretrage(const VrstaPretrage& v) {
   najviseCvorova = v.najviseCvorova;
   cijeleKonstante = v.cijeleKonstante;
   linearniKoeficijenti = v.poSrednjima && v.linearni;
+  kvocijentUKorijenu = linearniKoeficijenti && v.nazivnik;
 }
 
 unsigned int SjemePretrage(unsigned int sjeme, int k) {

@@ -19,10 +19,12 @@ struct VrstaPretrage {
   int najviseCvorova = 0;    // no bound
   int cijeleKonstante = 0;   // constants from [-100, 100)
   bool linearni = false;     // fits its terms' coefficients (only with poSrednjima)
+  bool nazivnik = false;     // ... and a quotient at the root over its denominator
 };
 
-// The kind of search `k` (counted from 0) of `broj`.
-VrstaPretrage VrstaPretrageBroj(int k, int broj);
+// The kind of search `k` (counted from 0) of `broj`, for an f that is a
+// quotient (FunkcijaJeKvocijent) or not.
+VrstaPretrage VrstaPretrageBroj(int k, int broj, bool fJeKvocijent = false);
 // Makes this process's searches of kind `v`.
 void PostaviVrstuPretrage(const VrstaPretrage& v);
 

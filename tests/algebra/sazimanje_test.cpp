@@ -238,6 +238,25 @@ TEST_F(SazimanjeTest, LeavesOutTheDerivativeOfWhatHasNone) {
   }
 }
 
+// A quotient is an f with x in its denominator, once brought over one; a
+// constant denominator, a power or a function of x is none, and neither is
+// what the algebra cannot read.
+TEST_F(SazimanjeTest, TellsAQuotientByItsDenominator) {
+  const struct {
+    const char* f;
+    bool kvocijent;
+  } slucajevi[] = {
+      {"x/(1+x^2)", true},    {"1/x+x", true},      {"x^(-2)", true},
+      {"sin(x)/cos(x)", true}, {"x^2/2", false},     {"sqrt(x)", false},
+      {"exp(x)*sin(x)", false}, {"log(x)+log(1+x)", false}, {"exp(-x)", false},
+      {"x^3+x^2+x", false},   {"x*floor(x)", false}, {"", false},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.f);
+    EXPECT_EQ(FunkcijaJeKvocijent(s.f), s.kvocijent);
+  }
+}
+
 // A chain of definitions each using the previous one twice is a tree that
 // doubles with each: it is measured as a tree, and left out quickly.
 TEST_F(SazimanjeTest, LeavesOutTheDerivativeOfAChainThatDoubles) {

@@ -32,6 +32,7 @@ class KoeficijentiTest : public NagibarTest {
   void TearDown() override {
     poSrednjima = false;
     linearniKoeficijenti = false;
+    kvocijentUKorijenu = false;
     dubinaStabla = MAKS_DUBINA;
     aktivnaFronta = nullptr;
     NagibarTest::TearDown();
@@ -51,7 +52,7 @@ TEST_F(KoeficijentiTest, TheScoreIsThatOfTheFormulaWithItsCoefficientsWrittenIn)
     double a, b;
   } uzorci[] = {{"x^3+x^2+x", -1, 1}, {"exp(x)*sin(x)", 0, 3}, {"x*log(x)", 0.5, 3}};
   dubinaStabla = 5;
-  int kostura = 0;
+  int kostura = 0, kvocijenata = 0;
   PrimljeneKonstante primljene;
   // Trees built here take their operators from the table of all of them,
   // which another process does not index: only drawn trees are sent.
@@ -75,11 +76,19 @@ TEST_F(KoeficijentiTest, TheScoreIsThatOfTheFormulaWithItsCoefficientsWrittenIn)
   for (const auto& u : uzorci) {
     SCOPED_TRACE(u.f);
     uzorakOd(u.f, u.a, u.b);
-    for (int i = 0; i < 300; ++i) {
-      Jedinka j;
-      kostura += Clanovi(j.korijen).clanovi.size() > 2;
-      provjeri(j, true);
+    // Both ways of fitting: over the root's sums, and a quotient at the
+    // root over its denominator.
+    for (bool nazivnik : {false, true}) {
+      kvocijentUKorijenu = nazivnik;
+      for (int i = 0; i < 300; ++i) {
+        Jedinka j;
+        const ClanoviStabla c = Clanovi(j.korijen);
+        kostura += c.clanovi.size() > 2;
+        kvocijenata += c.nazivnik != nullptr;
+        provjeri(j, true);
+      }
     }
+    kvocijentUKorijenu = false;
     // Nine terms, one more than are fitted one by one: c0 + c1 * the sum.
     // The random trees filled the pool of constants: emptied, with no tree
     // left that points into it, so that the constants below fit.
@@ -94,6 +103,7 @@ TEST_F(KoeficijentiTest, TheScoreIsThatOfTheFormulaWithItsCoefficientsWrittenIn)
     provjeri(j, false);
   }
   EXPECT_GT(kostura, 0) << "no tree of several terms";
+  EXPECT_GT(kvocijenata, 0) << "no quotient at a root";
 }
 
 // Right terms with wrong factors become the derivative to rounding: a sum of
@@ -162,6 +172,30 @@ TEST_F(KoeficijentiTest, TheRightTermsWithWrongFactorsScoreAtTheRoundingLevel) {
 
 // Without + or * the coefficients cannot be written in: the tree is scored
 // and handed on as it stands.
+// A quotient at the root, in a search that fits so: its numerator's terms
+// over its denominator, (1 - x^2) / (1 + x^2)^2 from (x^2 + 1) / ((1 + x^2)
+// (1 + x^2)), c' the term 1's again and 0. Fitted over the root's sums
+// instead, the same tree is c0 + c1 / (1 + x^2), far from the derivative.
+TEST_F(KoeficijentiTest, AQuotientAtTheRootIsFittedOverItsDenominatorWhereTheSearchDoesSo) {
+  omoguci({"+", "-", "*", "/", "^"});
+  uzorakOd("x/(1+x^2)", 0, 3);
+  Cvor* d = op("+", {k("1.000000"), op("*", {x(), x()})});
+  Cvor* t = op("/", {op("+", {op("*", {x(), x()}), k("1.000000")}), op("*", {d, new Cvor(d)})});
+  EXPECT_GT(DobrotaLinearnog(t), 1e-3);
+  kvocijentUKorijenu = true;
+  EXPECT_LE(DobrotaLinearnog(t), PragSrednjih);
+  Cvor* formula = LinearnoStablo(t);
+  EXPECT_EQ(bitovi(SrednjePrekoEvaluatora(formula->ToStr())), bitovi(DobrotaLinearnog(t)))
+      << formula->ToStr();
+  Pusti(formula);
+  std::vector<double> koef;
+  ASSERT_TRUE(Koeficijenti(t, koef));
+  const std::vector<double> tocni{0, -1, 1, 0};
+  ASSERT_EQ(koef.size(), tocni.size());
+  for (std::size_t i = 0; i < koef.size(); ++i) EXPECT_NEAR(koef[i], tocni[i], 1e-9) << i;
+  Pusti(t);
+}
+
 TEST_F(KoeficijentiTest, WithoutSumOrProductTheTreeStandsAsItIs) {
   omoguci({"-", "sin", "cos"});
   uzorakOd("sin(x)", 0, 3);

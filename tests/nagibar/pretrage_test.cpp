@@ -208,7 +208,8 @@ void Konstante(const Cvor* n, std::vector<std::string>& tekstovi) {
 }
 
 // The constants of the tree a search that fits coefficients bred, from the
-// formula it hands on: c0 + the tree with each term t written as c * t.
+// formula it hands on: c0 + the tree with each term t written as c * t (for
+// a quotient, c0 + (c' + its numerator so) / its denominator).
 void KonstanteBezKoeficijenata(const Cvor* formula, std::vector<std::string>& tekstovi) {
   std::function<void(const Cvor*)> kostur = [&](const Cvor* n) {
     if (n->djeca.size() == 2 && (n->vrsta->naziv == "+" || n->vrsta->naziv == "-")) {
@@ -221,7 +222,14 @@ void KonstanteBezKoeficijenata(const Cvor* formula, std::vector<std::string>& te
     }
   };
   ASSERT_EQ(formula->vrsta->naziv, "+");
-  kostur(formula->djeca[1]);
+  const Cvor* zbroj = formula->djeca[1];
+  // A quotient: c' + the numerator's terms, over the denominator as bred.
+  if (zbroj->djeca.size() == 2 && zbroj->vrsta->naziv == "/") {
+    Konstante(zbroj->djeca[1], tekstovi);
+    ASSERT_EQ(zbroj->djeca[0]->vrsta->naziv, "+");
+    zbroj = zbroj->djeca[0]->djeca[1];
+  }
+  kostur(zbroj);
 }
 
 // With two searches one aims at short formulas, and what it finds is shown
@@ -239,6 +247,10 @@ TEST_F(PretrageTest, ASearchForShortFormulasIsKeptAsAnyOther) {
     EXPECT_EQ(v.dubina, k >= 4 ? 5 : MAKS_DUBINA) << k;
     EXPECT_EQ(v.cijeleKonstante, k >= 4 ? 5 : 0) << k;
     EXPECT_EQ(v.linearni, k >= 4) << k;
+    // A quotient at the root over its denominator only for an f that is a
+    // quotient, then in all four.
+    EXPECT_FALSE(v.nazivnik) << k;
+    EXPECT_EQ(VrstaPretrageBroj(k, 8, true).nazivnik, k >= 4) << k;
     EXPECT_EQ(v.najviseCvorova, 0) << k;
   }
   SamoKratke samo(generator);
