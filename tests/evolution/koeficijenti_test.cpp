@@ -38,6 +38,19 @@ class KoeficijentiTest : public NagibarTest {
     NagibarTest::TearDown();
   }
   Cvor* kv(Cvor* c) { return op("^", {c, k("2.000000")}); }
+  // The tree fitted to the rounding level, its formula scoring as its text
+  // does, to the bit, and its coefficients the given ones to rounding.
+  void naRaziniSKoeficijentima(Cvor* t, const std::vector<double>& tocni) {
+    EXPECT_LE(DobrotaLinearnog(t), PragSrednjih);
+    Cvor* formula = LinearnoStablo(t);
+    EXPECT_EQ(bitovi(SrednjePrekoEvaluatora(formula->ToStr())), bitovi(DobrotaLinearnog(t)))
+        << formula->ToStr();
+    Pusti(formula);
+    std::vector<double> koef;
+    ASSERT_TRUE(Koeficijenti(t, koef));
+    ASSERT_EQ(koef.size(), tocni.size());
+    for (std::size_t i = 0; i < koef.size(); ++i) EXPECT_NEAR(koef[i], tocni[i], 1e-9) << i;
+  }
 };
 
 // The score a search gives a tree is the score of the formula it hands on,
@@ -151,15 +164,7 @@ TEST_F(KoeficijentiTest, TheRightTermsWithWrongFactorsScoreAtTheRoundingLevel) {
     uzorakOd(c.f, c.a, c.b);
     Cvor* t = c.stablo();
     EXPECT_GT(DobrotaSrednjihStabla(t), 1e-3) << "the factors are wrong as written";
-    EXPECT_LE(DobrotaLinearnog(t), PragSrednjih);
-    Cvor* formula = LinearnoStablo(t);
-    EXPECT_EQ(bitovi(SrednjePrekoEvaluatora(formula->ToStr())), bitovi(DobrotaLinearnog(t)))
-        << formula->ToStr();
-    Pusti(formula);
-    std::vector<double> koef;
-    ASSERT_TRUE(Koeficijenti(t, koef));
-    ASSERT_EQ(koef.size(), c.koeficijenti.size());
-    for (std::size_t i = 0; i < koef.size(); ++i) EXPECT_NEAR(koef[i], c.koeficijenti[i], 1e-9) << i;
+    naRaziniSKoeficijentima(t, c.koeficijenti);
     Jedinka j(t);
     EXPECT_TRUE(DosegnutCilj(j.dobrota));
   }
@@ -183,16 +188,7 @@ TEST_F(KoeficijentiTest, AQuotientAtTheRootIsFittedOverItsDenominatorWhereTheSea
   Cvor* t = op("/", {op("+", {op("*", {x(), x()}), k("1.000000")}), op("*", {d, new Cvor(d)})});
   EXPECT_GT(DobrotaLinearnog(t), 1e-3);
   kvocijentUKorijenu = true;
-  EXPECT_LE(DobrotaLinearnog(t), PragSrednjih);
-  Cvor* formula = LinearnoStablo(t);
-  EXPECT_EQ(bitovi(SrednjePrekoEvaluatora(formula->ToStr())), bitovi(DobrotaLinearnog(t)))
-      << formula->ToStr();
-  Pusti(formula);
-  std::vector<double> koef;
-  ASSERT_TRUE(Koeficijenti(t, koef));
-  const std::vector<double> tocni{0, -1, 1, 0};
-  ASSERT_EQ(koef.size(), tocni.size());
-  for (std::size_t i = 0; i < koef.size(); ++i) EXPECT_NEAR(koef[i], tocni[i], 1e-9) << i;
+  naRaziniSKoeficijentima(t, {0, -1, 1, 0});
   Pusti(t);
 }
 
