@@ -226,9 +226,17 @@ bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
     if (uzorak[i].greska != 0 || w.greske[i] != 0 || w.greske[n + i] != 0 || w.greske[2 * n + i] != 0)
       continue;
     bool konacno = std::isfinite(uzorak[i].y);
-    for (std::size_t j = 0; j + 1 < stupaca && konacno; ++j) {
-      red[j] = SrednjaVrijednost(clan(j, i), clan(j, n + i), clan(j, 2 * n + i));
-      konacno = std::isfinite(red[j]);
+    // The plain sums apart: the step of such a search costs what it did.
+    if (k.nazivnik) {
+      for (std::size_t j = 0; j + 1 < stupaca && konacno; ++j) {
+        red[j] = SrednjaVrijednost(clan(j, i), clan(j, n + i), clan(j, 2 * n + i));
+        konacno = std::isfinite(red[j]);
+      }
+    } else {
+      for (std::size_t j = 0; j < broj && konacno; ++j) {
+        red[j] = SrednjaVrijednost(w.v[j][i], w.v[j][n + i], w.v[j][2 * n + i]);
+        konacno = std::isfinite(red[j]);
+      }
     }
     if (!konacno) continue;
     stupci[0].push_back(1.0);
@@ -243,7 +251,8 @@ bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
   if (desno.size() >= stupaca && najmanjiKvadrati(stupci, desno, sviStupci, c, ostatak)) {
     // Every point counts in the fit (none fails), so the score is the fit's.
     if (ostatak <= PragSrednjih && desno.size() == tocakaUzorka()) bezSuvisnih(stupci, desno, c);
-    koef = c;
+    koef[0] = c[0];
+    if (k.nazivnik) koef.back() = c.back();
     for (std::size_t j = 0; j < broj; ++j) koef[j + 1] = k.predznaci[j] < 0 ? -c[j + 1] : c[j + 1];
   }
   return true;
