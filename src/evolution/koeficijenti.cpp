@@ -217,10 +217,10 @@ bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
   for (std::vector<double>& s : stupci) s.clear();
   desno.clear();
   red.resize(stupaca - 1);
-  // A term's value at node p of point i, over the denominator for a quotient.
+  // For a quotient, term j's value at node p over the denominator; c''s
+  // column, j = broj, is 1 over it.
   auto clan = [&](std::size_t j, std::size_t p) {
-    const double t = j < broj ? w.v[j][p] : 1.0;
-    return k.nazivnik ? t / w.nazivnik[p] : t;
+    return (j < broj ? w.v[j][p] : 1.0) / w.nazivnik[p];
   };
   for (std::size_t i = 0; i < n; ++i) {
     if (uzorak[i].greska != 0 || w.greske[i] != 0 || w.greske[n + i] != 0 || w.greske[2 * n + i] != 0)

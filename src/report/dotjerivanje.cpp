@@ -158,6 +158,34 @@ bool ZapisDrziRazinu(double zapis, double izvorno) {
   return naRazini(zapis) && zapis <= std::max(izvorno, 0.0) + ZAPIS_NA_RAZINI * PragSrednjih;
 }
 
+namespace {
+
+// The template's text with t's constants, simplified, its numbers with the
+// fewest significant digits (6 to 17) whose score by interval means
+// `dovoljan` accepts; `prihvacen` says whether one did, the best of them
+// standing in otherwise. Nothing after an interrupt.
+template <typename Dovoljan>
+std::optional<Dotjerano> najkraciZapis(const Predlozak& p, const Prilagodene& t, Dovoljan dovoljan,
+                                       bool& prihvacen) {
+  prihvacen = false;
+  std::optional<Dotjerano> najbolji;
+  for (int z = NAJMANJE_ZNAMENAKA; z <= NAJVISE_ZNAMENAKA; ++z) {
+    if (prekidZatrazen) return std::nullopt;
+    std::optional<std::string> zapis = SazmiTekst(p.tekst(t.konstante, z, t.nazivnici), z);
+    if (!zapis) continue;
+    const Kazne d = KazneTeksta(*zapis);
+    if (dovoljan(d.srednje)) {
+      prihvacen = true;
+      return Dotjerano{std::move(*zapis), d.kazna, d.srednje};
+    }
+    if (!najbolji || d.srednje < najbolji->srednje)
+      najbolji = Dotjerano{std::move(*zapis), d.kazna, d.srednje};
+  }
+  return najbolji;
+}
+
+}  // namespace
+
 std::string Predlozak::tekst(const std::vector<double>& k, int znamenaka,
                              const std::vector<int>& nazivnici) const {
   std::string t = dijelovi[0];
@@ -272,16 +300,11 @@ std::optional<Dotjerano> ZaokruziZapis(const std::string& sazet, long budzet, bo
       std::all_of(t.nazivnici.begin(), t.nazivnici.end(), [](int q) { return q > 0; });
   const bool novo = izPrilagodenih && tocni;
   if (t.konstante == p.konstante && !razlomak && !novo) return std::nullopt;
-  for (int z = NAJMANJE_ZNAMENAKA; z <= NAJVISE_ZNAMENAKA; ++z) {
-    if (prekidZatrazen) return std::nullopt;
-    std::optional<std::string> zapis = SazmiTekst(p.tekst(t.konstante, z, t.nazivnici), z);
-    if (!zapis) continue;
-    const Kazne d = KazneTeksta(*zapis);
-    if (!ZapisDrziRazinu(d.srednje, t.srednje)) continue;
-    if (*zapis == sazet && !novo) return std::nullopt;
-    return Dotjerano{std::move(*zapis), d.kazna, d.srednje};
-  }
-  return std::nullopt;
+  bool prihvacen = false;
+  std::optional<Dotjerano> d =
+      najkraciZapis(p, t, [&](double z) { return ZapisDrziRazinu(z, t.srednje); }, prihvacen);
+  if (!prihvacen || (d->tekst == sazet && !novo)) return std::nullopt;
+  return d;
 }
 
 std::optional<Dotjerano> Dotjeraj(const Cvor* korijen) {
@@ -317,17 +340,12 @@ std::optional<Dotjerano> Dotjeraj(const Cvor* korijen) {
   // rounding level, the fewest that stay as close as ZapisDrziRazinu asks.
   const bool razina = naRazini(t->srednje);
   const double dovoljno = t->srednje + GUBITAK_ZAPISA * (pocetne.srednje - t->srednje);
-  std::optional<Dotjerano> najbolji;
-  for (int z = NAJMANJE_ZNAMENAKA; z <= NAJVISE_ZNAMENAKA; ++z) {
-    if (prekidZatrazen) return std::nullopt;
-    std::optional<std::string> zapis = SazmiTekst(p.tekst(t->konstante, z, t->nazivnici), z);
-    if (!zapis) continue;
-    const Kazne d = KazneTeksta(*zapis);
-    if (razina ? ZapisDrziRazinu(d.srednje, t->srednje) : d.srednje <= dovoljno)
-      return Dotjerano{std::move(*zapis), d.kazna, d.srednje};
-    if (!najbolji || d.srednje < najbolji->srednje)
-      najbolji = Dotjerano{std::move(*zapis), d.kazna, d.srednje};
-  }
-  if (!najbolji || !(najbolji->srednje < granica || naRazini(najbolji->srednje))) return std::nullopt;
-  return najbolji;
+  bool prihvacen = false;
+  std::optional<Dotjerano> d = najkraciZapis(
+      p, *t,
+      [&](double z) { return razina ? ZapisDrziRazinu(z, t->srednje) : z <= dovoljno; },
+      prihvacen);
+  if (prihvacen) return d;
+  if (!d || !(d->srednje < granica || naRazini(d->srednje))) return std::nullopt;
+  return d;
 }
