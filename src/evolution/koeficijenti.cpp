@@ -37,6 +37,11 @@ struct VrijednostiClanova {
   std::vector<std::vector<double>> v;
   std::vector<double> nazivnik;  // the denominator's values, for a quotient
   std::vector<unsigned char> greske;
+  // For a quotient: the denominator as bred, its square, and the marks of
+  // the terms and the denominator before a zero of either is marked.
+  std::vector<double> d, d2;
+  std::vector<unsigned char> greskeClanova;
+  bool kvadrat = false;  // the fit chose the square of the denominator
 };
 
 bool izracunajClanove(const ClanoviStabla& k, VrijednostiClanova& w) {
@@ -44,6 +49,7 @@ bool izracunajClanove(const ClanoviStabla& k, VrijednostiClanova& w) {
   const std::size_t n3 = uzorakSrednjih.size();
   w.v.resize(k.clanovi.size());
   w.greske.assign(n3, 0);
+  w.kvadrat = false;
   for (std::size_t j = 0; j < k.clanovi.size(); ++j) {
     // The evaluation only reads a tree's shape and keeps values in its nodes.
     if (!ev.vrednuj(const_cast<Cvor*>(k.clanovi[j]), uzorakSrednjih)) return false;
@@ -56,11 +62,24 @@ bool izracunajClanove(const ClanoviStabla& k, VrijednostiClanova& w) {
     if (!ev.vrednuj(const_cast<Cvor*>(k.nazivnik), uzorakSrednjih)) return false;
     const double* v = ev.vrijednosti();
     const unsigned char* g = ev.greske();
-    w.nazivnik.assign(v, v + n3);
-    // A quotient by zero fails there, as the written-in tree does.
-    for (std::size_t p = 0; p < n3; ++p) w.greske[p] |= g[p] | (v[p] == 0);
+    w.d.assign(v, v + n3);
+    w.d2.resize(n3);
+    for (std::size_t p = 0; p < n3; ++p) {
+      w.greske[p] |= g[p];
+      w.d2[p] = racun::potencija(v[p], 2.0);
+    }
+    w.greskeClanova = w.greske;
   }
   return true;
+}
+
+// The denominator a quotient's fit is over: as bred, or its square. A quotient
+// by zero fails there, as the written-in tree does.
+void uzmiNazivnik(VrijednostiClanova& w, bool kvadrat) {
+  w.kvadrat = kvadrat;
+  w.nazivnik = kvadrat ? w.d2 : w.d;
+  w.greske = w.greskeClanova;
+  for (std::size_t p = 0; p < w.greske.size(); ++p) w.greske[p] |= (w.nazivnik[p] == 0);
 }
 
 // Least squares by Householder reflections, column by column: a column whose
@@ -201,18 +220,15 @@ bool imaOperaciju(const char* naziv) {
   return false;
 }
 
-bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
-                              std::vector<double>& koef) {
-  // The coefficients are written in with + and *: without them, none.
-  if (uzorakSrednjih.size() != 3 * uzorak.size() || !imaOperaciju("+") || !imaOperaciju("*"))
-    return false;
-  if (!izracunajClanove(k, w)) return false;
+// The fit's columns and right side over the points that take part: c0's
+// column of ones, then each term's means (over the denominator, for a
+// quotient), then c''s.
+void napuniStupce(const ClanoviStabla& k, const VrijednostiClanova& w,
+                  std::vector<std::vector<double>>& stupci, std::vector<double>& desno) {
   const std::size_t n = uzorak.size();
   const std::size_t broj = k.clanovi.size();
-  // For a quotient, the terms over the denominator, and one column more for c'.
   const std::size_t stupaca = broj + 1 + (k.nazivnik ? 1 : 0);
-  static std::vector<std::vector<double>> stupci;
-  static std::vector<double> desno, red, c;
+  static std::vector<double> red;
   stupci.resize(stupaca);
   for (std::vector<double>& s : stupci) s.clear();
   desno.clear();
@@ -243,12 +259,48 @@ bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
     for (std::size_t j = 0; j + 1 < stupaca; ++j) stupci[j + 1].push_back(red[j]);
     desno.push_back(uzorak[i].y);
   }
-  koef.assign(stupaca, 0.0);
-  for (std::size_t j = 0; j < broj; ++j) koef[j + 1] = k.predznaci[j];
+}
+
+bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
+                              std::vector<double>& koef) {
+  // The coefficients are written in with + and *: without them, none.
+  if (uzorakSrednjih.size() != 3 * uzorak.size() || !imaOperaciju("+") || !imaOperaciju("*"))
+    return false;
+  if (!izracunajClanove(k, w)) return false;
+  const std::size_t broj = k.clanovi.size();
+  const std::size_t stupaca = broj + 1 + (k.nazivnik ? 1 : 0);
+  static std::vector<std::vector<double>> stupci;
+  static std::vector<double> desno, c;
   static std::vector<char> sviStupci;
   sviStupci.assign(stupaca, 1);
   double ostatak = 0;
-  if (desno.size() >= stupaca && najmanjiKvadrati(stupci, desno, sviStupci, c, ostatak)) {
+  if (k.nazivnik) uzmiNazivnik(w, false);
+  napuniStupce(k, w, stupci, desno);
+  bool prilagoden = desno.size() >= stupaca && najmanjiKvadrati(stupci, desno, sviStupci, c, ostatak);
+  if (k.nazivnik && imaOperaciju("^")) {
+    // A quotient's derivative is over the square of its denominator: where
+    // the search bred the denominator of f, the fit over its square is the
+    // derivative's. It is taken where it fits more points, or as many better.
+    static std::vector<double> c2;
+    const std::size_t tocaka = prilagoden ? desno.size() : 0;
+    uzmiNazivnik(w, true);
+    napuniStupce(k, w, stupci, desno);
+    double ostatak2 = 0;
+    const bool prilagoden2 =
+        desno.size() >= stupaca && najmanjiKvadrati(stupci, desno, sviStupci, c2, ostatak2);
+    if (prilagoden2 && (desno.size() > tocaka || (desno.size() == tocaka && ostatak2 < ostatak))) {
+      prilagoden = true;
+      ostatak = ostatak2;
+      c.swap(c2);
+    } else {
+      uzmiNazivnik(w, false);
+      // The columns over the denominator as bred again, where they are needed.
+      if (prilagoden && ostatak <= PragSrednjih) napuniStupce(k, w, stupci, desno);
+    }
+  }
+  koef.assign(stupaca, 0.0);
+  for (std::size_t j = 0; j < broj; ++j) koef[j + 1] = k.predznaci[j];
+  if (prilagoden) {
     // Every point counts in the fit (none fails), so the score is the fit's.
     if (ostatak <= PragSrednjih && desno.size() == tocakaUzorka()) bezSuvisnih(stupci, desno, c);
     koef[0] = c[0];
@@ -364,12 +416,22 @@ Cvor* LinearnoStablo(Cvor* korijen) {
   if (!koeficijentiIVrijednosti(k, w, koef)) return new Cvor(korijen);
   std::size_t j = 0;
   Cvor* kostur = upisi(k.kostur, koef, j, k.cijeloStablo);
-  if (k.nazivnik)
-    kostur = operacija("/", operacija("+", konstanta(koef.back()), kostur), new Cvor(k.nazivnik));
+  if (k.nazivnik) {
+    Cvor* d = new Cvor(k.nazivnik);
+    if (w.kvadrat) d = operacija("^", d, konstanta(2.0));
+    kostur = operacija("/", operacija("+", konstanta(koef.back()), kostur), d);
+  }
   return operacija("+", konstanta(koef[0]), kostur);
 }
 
 std::size_t CvorovaLinearnog(const Cvor* korijen) {
   const ClanoviStabla k = Clanovi(korijen);
-  return korijen->velicina + 2 * k.clanovi.size() + 2 + (k.nazivnik ? 2 : 0);
+  std::size_t kvadrat = 0;
+  if (k.nazivnik) {
+    // Whether the denominator is squared is the fit's choice.
+    static VrijednostiClanova w;
+    static std::vector<double> koef;
+    if (koeficijentiIVrijednosti(k, w, koef) && w.kvadrat) kvadrat = 2;
+  }
+  return korijen->velicina + 2 * k.clanovi.size() + 2 + (k.nazivnik ? 2 : 0) + kvadrat;
 }

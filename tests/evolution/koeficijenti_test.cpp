@@ -192,6 +192,33 @@ TEST_F(KoeficijentiTest, AQuotientAtTheRootIsFittedOverItsDenominatorWhereTheSea
   Pusti(t);
 }
 
+// The quotient rule puts a quotient's derivative over the square of its
+// denominator: (x^2 + 1) / (1 + x^2), the denominator f's own, is fitted over
+// (1 + x^2)^2 and is the derivative, its formula as long as the count says.
+// Without ^ the square cannot be written, and the fit is over the
+// denominator as it stands.
+TEST_F(KoeficijentiTest, AQuotientIsFittedOverTheSquareOfItsDenominatorWhereThatFitsBetter) {
+  kvocijentUKorijenu = true;
+  omoguci({"+", "-", "*", "/"});
+  for (bool potencija : {false, true}) {
+    SCOPED_TRACE(potencija);
+    if (potencija) omoguci({"^"});
+    uzorakOd("x/(1+x^2)", 0, 3);
+    Cvor* t = op("/", {op("+", {op("*", {x(), x()}), k("1.000000")}),
+                       op("+", {k("1.000000"), op("*", {x(), x()})})});
+    Cvor* formula = LinearnoStablo(t);
+    OblikStabla(t);
+    OblikStabla(formula);
+    EXPECT_EQ(CvorovaLinearnog(t), formula->velicina);
+    Pusti(formula);
+    if (potencija)
+      naRaziniSKoeficijentima(t, {0, -1, 1, 0});
+    else
+      EXPECT_GT(DobrotaLinearnog(t), 1e-3);
+    Pusti(t);
+  }
+}
+
 TEST_F(KoeficijentiTest, WithoutSumOrProductTheTreeStandsAsItIs) {
   omoguci({"-", "sin", "cos"});
   uzorakOd("sin(x)", 0, 3);
