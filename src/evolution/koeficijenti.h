@@ -35,8 +35,9 @@ extern bool kvocijentUKorijenu;
 // number of differences subtract it). A tree whose root is a quotient has
 // the terms of its numerator, and is fitted as
 //   c0 + (c' + the numerator with each term written as c_j * t_j) / D,
-// D its denominator as it stands: a derivative is often a sum over one
-// denominator, (1-x^2)/(1+x^2)^2.
+// D its denominator as it stands or its square, whichever fits better: a
+// derivative is often a sum over one denominator, and the quotient rule puts
+// a quotient's over the square of its own, (1-x^2)/(1+x^2)^2.
 struct ClanoviStabla {
   std::vector<const Cvor*> clanovi;
   std::vector<int> predznaci;
