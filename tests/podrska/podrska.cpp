@@ -13,6 +13,7 @@
 #include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
 #include "evolution/prikaz.h"
+#include "evolution/vrednovanje.h"
 #include "input/ulaz.h"
 #include "platform/prekid.h"
 #include "stanje/stanje.h"
@@ -44,6 +45,9 @@ void NagibarTest::SetUp() {
   operatori.clear();
   konstante.clear();
   napuniTabliceVrsta();
+  // The store's values are keyed by the kinds of the tables just rebuilt: a
+  // test starts with it empty, as a process does.
+  vrednovanjeStabla().isprazniZalihu();
   uzorak.clear();
   uzorakSrednjih.clear();
   PragSrednjih = 0;
