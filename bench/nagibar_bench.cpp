@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "algebra/sazimanje.h"
 #include "evaluator/evaluator.h"
 #include "evaluator/pozivi.h"
 #include "evolution/evolucija.h"
@@ -494,6 +495,8 @@ int samoKoraci(const std::string& ime) {
   sazrij(ime);
   poSrednjima = srednjiKoraci;
   linearniKoeficijenti = linearniKoraci;
+  // As the program's searches fit: a quotient at the root where f is one.
+  kvocijentUKorijenu = linearniKoraci && FunkcijaJeKvocijent(TekstFunkcije);
   obnovi();
   zagrijavanje();
   obnovi();

@@ -51,10 +51,10 @@ PoPozivima& poPozivima() {
 
 // The front keeps the formula that was scored: the tree with its coefficients
 // written in, built only when the front would keep it.
-void PonudiLinearnoFronti(Jedinka* j) {
+void PonudiLinearnoFronti(Jedinka* j, bool nazivnikNaKvadrat) {
   if (!aktivnaFronta) return;
   OblikStabla(j->korijen);
-  if (!aktivnaFronta->primila(CvorovaLinearnog(j->korijen), j->dobrota)) return;
+  if (!aktivnaFronta->primila(CvorovaLinearnog(j->korijen, nazivnikNaKvadrat), j->dobrota)) return;
   Cvor* s = LinearnoStablo(j->korijen);
   aktivnaFronta->ponudi(s, j->dobrota);
   Pusti(s);
@@ -158,11 +158,12 @@ void Jedinka::nadiDobrotu() {
     ++v.promasaja;
     if (PosmatracDobrote) PosmatracDobrote(this);
     if (linearniKoeficijenti) {
-      dobrota = DobrotaLinearnog(korijen);
+      bool kvadrat = false;
+      dobrota = DobrotaLinearnog(korijen, &kvadrat);
       // The terms' evaluation took the evaluation's root: back to this tree's.
       v.vrednuj(korijen, uzorakSrednjih);
       v.zapamtiDobrotu(dobrota);
-      PonudiLinearnoFronti(this);
+      PonudiLinearnoFronti(this, kvadrat);
       return;
     }
     dobrota = poSrednjima ? ZbrojKazniSrednjih(uzorak, v.vrijednosti(), v.greske())
@@ -173,8 +174,9 @@ void Jedinka::nadiDobrotu() {
   }
   if (PosmatracDobrote) PosmatracDobrote(this);
   if (linearniKoeficijenti) {
-    dobrota = DobrotaLinearnog(korijen);
-    PonudiLinearnoFronti(this);
+    bool kvadrat = false;
+    dobrota = DobrotaLinearnog(korijen, &kvadrat);
+    PonudiLinearnoFronti(this, kvadrat);
     return;
   }
   dobrota = poSrednjima ? DobrotaSrednjihStabla(korijen) : DobrotaStabla(korijen);

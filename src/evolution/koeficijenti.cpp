@@ -384,12 +384,14 @@ bool Koeficijenti(Cvor* korijen, std::vector<double>& koeficijenti) {
   return koeficijentiIVrijednosti(Clanovi(korijen), w, koeficijenti);
 }
 
-double DobrotaLinearnog(Cvor* korijen) {
+double DobrotaLinearnog(Cvor* korijen, bool* nazivnikNaKvadrat) {
   const ClanoviStabla k = Clanovi(korijen);
   static VrijednostiClanova w;
   static std::vector<double> koef, vrijednosti;
   static std::vector<std::vector<double>> spremnici;
-  if (!koeficijentiIVrijednosti(k, w, koef)) return DobrotaSrednjihStabla(korijen);
+  const bool prilagoden = koeficijentiIVrijednosti(k, w, koef);
+  if (nazivnikNaKvadrat) *nazivnikNaKvadrat = prilagoden && k.nazivnik && w.kvadrat;
+  if (!prilagoden) return DobrotaSrednjihStabla(korijen);
   vrijednosti.resize(uzorakSrednjih.size());
   std::size_t j = 0;
   if (k.cijeloStablo) {
@@ -424,14 +426,19 @@ Cvor* LinearnoStablo(Cvor* korijen) {
   return operacija("+", konstanta(koef[0]), kostur);
 }
 
-std::size_t CvorovaLinearnog(const Cvor* korijen) {
+std::size_t CvorovaLinearnog(const Cvor* korijen, bool nazivnikNaKvadrat) {
   const ClanoviStabla k = Clanovi(korijen);
-  std::size_t kvadrat = 0;
-  if (k.nazivnik) {
+  return korijen->velicina + 2 * k.clanovi.size() + 2 + (k.nazivnik ? 2 : 0) +
+         (k.nazivnik && nazivnikNaKvadrat ? 2 : 0);
+}
+
+std::size_t CvorovaLinearnog(const Cvor* korijen) {
+  bool kvadrat = false;
+  if (Clanovi(korijen).nazivnik) {
     // Whether the denominator is squared is the fit's choice.
-    static VrijednostiClanova w;
-    static std::vector<double> koef;
-    if (koeficijentiIVrijednosti(k, w, koef) && w.kvadrat) kvadrat = 2;
+    VrijednostiClanova w;
+    std::vector<double> koef;
+    kvadrat = koeficijentiIVrijednosti(Clanovi(korijen), w, koef) && w.kvadrat;
   }
-  return korijen->velicina + 2 * k.clanovi.size() + 2 + (k.nazivnik ? 2 : 0) + kvadrat;
+  return CvorovaLinearnog(korijen, kvadrat);
 }

@@ -63,7 +63,9 @@ bool Koeficijenti(Cvor* korijen, std::vector<double>& koeficijenti);
 // terms' values with the same arithmetic in the same order as that tree's,
 // so the same bits; a tree the node-by-node evaluation cannot take is scored
 // as it stands (DobrotaSrednjihStabla).
-double DobrotaLinearnog(Cvor* korijen);
+// Where `nazivnikNaKvadrat` is given, it says whether the fit put a quotient
+// over the square of its denominator, for CvorovaLinearnog.
+double DobrotaLinearnog(Cvor* korijen, bool* nazivnikNaKvadrat = nullptr);
 
 // The tree with its coefficients written in: a new tree (the caller lets go
 // of it with Pusti), whose constants are written exactly and kept for as long
@@ -73,3 +75,6 @@ Cvor* LinearnoStablo(Cvor* korijen);
 // The node count of LinearnoStablo(korijen), without building it; the
 // tree's kept node counts must be known (OblikStabla).
 std::size_t CvorovaLinearnog(const Cvor* korijen);
+// The same, the fit's choice of a quotient's denominator known from
+// DobrotaLinearnog: a search asks it of every tree it scores.
+std::size_t CvorovaLinearnog(const Cvor* korijen, bool nazivnikNaKvadrat);

@@ -65,7 +65,7 @@ TEST_F(KoeficijentiTest, TheScoreIsThatOfTheFormulaWithItsCoefficientsWrittenIn)
     double a, b;
   } uzorci[] = {{"x^3+x^2+x", -1, 1}, {"exp(x)*sin(x)", 0, 3}, {"x*log(x)", 0.5, 3}};
   dubinaStabla = 5;
-  int kostura = 0, kvocijenata = 0;
+  int kostura = 0, kvocijenata = 0, kvadrata = 0;
   PrimljeneKonstante primljene;
   // Trees built here take their operators from the table of all of them,
   // which another process does not index: only drawn trees are sent.
@@ -74,7 +74,10 @@ TEST_F(KoeficijentiTest, TheScoreIsThatOfTheFormulaWithItsCoefficientsWrittenIn)
     OblikStabla(j.korijen);
     OblikStabla(formula);
     EXPECT_EQ(CvorovaLinearnog(j.korijen), formula->velicina);
-    const double d = DobrotaLinearnog(j.korijen);
+    bool kvadrat = false;
+    const double d = DobrotaLinearnog(j.korijen, &kvadrat);
+    EXPECT_EQ(CvorovaLinearnog(j.korijen, kvadrat), formula->velicina);
+    kvadrata += kvadrat;
     EXPECT_EQ(bitovi(j.dobrota), bitovi(d)) << j.ToStr();
     EXPECT_EQ(bitovi(DobrotaSrednjihStabla(formula)), bitovi(d)) << formula->ToStr();
     // As another process of the program reads it.
@@ -117,6 +120,7 @@ TEST_F(KoeficijentiTest, TheScoreIsThatOfTheFormulaWithItsCoefficientsWrittenIn)
   }
   EXPECT_GT(kostura, 0) << "no tree of several terms";
   EXPECT_GT(kvocijenata, 0) << "no quotient at a root";
+  EXPECT_GT(kvadrata, 0) << "no quotient over the square of its denominator";
 }
 
 // Right terms with wrong factors become the derivative to rounding: a sum of
