@@ -5,6 +5,7 @@
 # the costliest functions and the share fparser's Parse and Eval take.
 #
 # Usage: scripts/profile.sh [problem from bench/problemi, default polinom] [srednje|linearni]
+# A problem elsewhere is named from bench/problemi, e.g. ../novi/kvocijent.
 # With "srednje", the steps of a search that scores by interval means, from
 # the same matured population (its members rescored so); with "linearni",
 # of one that also fits its terms' coefficients.
@@ -18,7 +19,7 @@ cmake -S . -B build-profile -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O3 -DNDEBUG -g" -DNAGIBAR_BENCH=ON -DNAGIBAR_TESTS=OFF >/dev/null
 cmake --build build-profile -j"${NAGIBAR_JOBS:-6}" --target nagibar_bench >/dev/null
 
-out=build-profile/callgrind.$problem${nacin:+.$nacin}.out
+out=build-profile/callgrind.${problem//[\/.]/_}${nacin:+.$nacin}.out
 # Only the timed steps count, not the input, the maturing or the copies.
 valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='*koraci()*' \
   build-profile/bench/nagibar_bench --koraci "$problem" $nacin 2>/dev/null
