@@ -505,9 +505,16 @@ std::optional<ex> formula(const std::string& tekst) {
 // The tree read as the evaluator reads it: its text, parsed.
 std::optional<ex> stablo(const Cvor* korijen) { return formula(korijen->ToStr()); }
 
-std::optional<ex> derivacija(const std::string& f) {
+// f as read, where it is within the bounds for f.
+std::optional<ex> funkcija(const std::string& f) {
   std::optional<ex> e = procitaj(f, MAKS_ELEMENATA_F);
   if (!e || dubina(*e) > MAKS_DUBINE_F) return std::nullopt;
+  return e;
+}
+
+std::optional<ex> derivacija(const std::string& f) {
+  std::optional<ex> e = funkcija(f);
+  if (!e) return std::nullopt;
   return e->diff(algebra::varijabla());
 }
 
@@ -571,9 +578,8 @@ std::optional<std::string> DerivacijaFunkcije(const std::string& f) {
 
 bool FunkcijaJeKvocijent(const std::string& f) {
   try {
-    std::optional<ex> e = procitaj(f, MAKS_ELEMENATA_F);
-    if (!e || dubina(*e) > MAKS_DUBINE_F) return false;
-    return e->denom().has(algebra::varijabla());
+    std::optional<ex> e = funkcija(f);
+    return e && e->denom().has(algebra::varijabla());
   } catch (...) {
     return false;
   }

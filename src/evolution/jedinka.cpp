@@ -51,10 +51,11 @@ PoPozivima& poPozivima() {
 
 // The front keeps the formula that was scored: the tree with its coefficients
 // written in, built only when the front would keep it.
-void PonudiLinearnoFronti(Jedinka* j, bool nazivnikNaKvadrat) {
+// `dodanih`: the nodes the formula adds to the tree, from DobrotaLinearnog.
+void PonudiLinearnoFronti(Jedinka* j, std::size_t dodanih) {
   if (!aktivnaFronta) return;
   OblikStabla(j->korijen);
-  if (!aktivnaFronta->primila(CvorovaLinearnog(j->korijen, nazivnikNaKvadrat), j->dobrota)) return;
+  if (!aktivnaFronta->primila(j->korijen->velicina + dodanih, j->dobrota)) return;
   Cvor* s = LinearnoStablo(j->korijen);
   aktivnaFronta->ponudi(s, j->dobrota);
   Pusti(s);
@@ -158,12 +159,12 @@ void Jedinka::nadiDobrotu() {
     ++v.promasaja;
     if (PosmatracDobrote) PosmatracDobrote(this);
     if (linearniKoeficijenti) {
-      bool kvadrat = false;
-      dobrota = DobrotaLinearnog(korijen, &kvadrat);
+      std::size_t dodanih = 0;
+      dobrota = DobrotaLinearnog(korijen, &dodanih);
       // The terms' evaluation took the evaluation's root: back to this tree's.
       v.vrednuj(korijen, uzorakSrednjih);
       v.zapamtiDobrotu(dobrota);
-      PonudiLinearnoFronti(this, kvadrat);
+      PonudiLinearnoFronti(this, dodanih);
       return;
     }
     dobrota = poSrednjima ? ZbrojKazniSrednjih(uzorak, v.vrijednosti(), v.greske())
@@ -174,9 +175,9 @@ void Jedinka::nadiDobrotu() {
   }
   if (PosmatracDobrote) PosmatracDobrote(this);
   if (linearniKoeficijenti) {
-    bool kvadrat = false;
-    dobrota = DobrotaLinearnog(korijen, &kvadrat);
-    PonudiLinearnoFronti(this, kvadrat);
+    std::size_t dodanih = 0;
+    dobrota = DobrotaLinearnog(korijen, &dodanih);
+    PonudiLinearnoFronti(this, dodanih);
     return;
   }
   dobrota = poSrednjima ? DobrotaSrednjihStabla(korijen) : DobrotaStabla(korijen);

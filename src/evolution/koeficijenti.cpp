@@ -35,13 +35,14 @@ void skupi(const Cvor* c, int predznak, ClanoviStabla& k) {
 // error marks at each of the 3n points, ORed over the terms.
 struct VrijednostiClanova {
   std::vector<std::vector<double>> v;
-  std::vector<double> nazivnik;  // the denominator's values, for a quotient
   std::vector<unsigned char> greske;
   // For a quotient: the denominator as bred, its square, and the marks of
   // the terms and the denominator before a zero of either is marked.
   std::vector<double> d, d2;
   std::vector<unsigned char> greskeClanova;
   bool kvadrat = false;  // the fit chose the square of the denominator
+  // The values of the denominator the fit is over.
+  const std::vector<double>& nazivnik() const { return kvadrat ? d2 : d; }
 };
 
 bool izracunajClanove(const ClanoviStabla& k, VrijednostiClanova& w) {
@@ -77,9 +78,9 @@ bool izracunajClanove(const ClanoviStabla& k, VrijednostiClanova& w) {
 // by zero fails there, as the written-in tree does.
 void uzmiNazivnik(VrijednostiClanova& w, bool kvadrat) {
   w.kvadrat = kvadrat;
-  w.nazivnik = kvadrat ? w.d2 : w.d;
+  const std::vector<double>& d = w.nazivnik();
   w.greske = w.greskeClanova;
-  for (std::size_t p = 0; p < w.greske.size(); ++p) w.greske[p] |= (w.nazivnik[p] == 0);
+  for (std::size_t p = 0; p < w.greske.size(); ++p) w.greske[p] |= (d[p] == 0);
 }
 
 // Least squares by Householder reflections, column by column: a column whose
@@ -235,9 +236,8 @@ void napuniStupce(const ClanoviStabla& k, const VrijednostiClanova& w,
   red.resize(stupaca - 1);
   // For a quotient, term j's value at node p over the denominator; c''s
   // column, j = broj, is 1 over it.
-  auto clan = [&](std::size_t j, std::size_t p) {
-    return (j < broj ? w.v[j][p] : 1.0) / w.nazivnik[p];
-  };
+  const std::vector<double>& d = w.nazivnik();
+  auto clan = [&](std::size_t j, std::size_t p) { return (j < broj ? w.v[j][p] : 1.0) / d[p]; };
   for (std::size_t i = 0; i < n; ++i) {
     if (uzorak[i].greska != 0 || w.greske[i] != 0 || w.greske[n + i] != 0 || w.greske[2 * n + i] != 0)
       continue;
@@ -358,6 +358,12 @@ Cvor* upisi(const Cvor* c, const std::vector<double>& koef, std::size_t& j, bool
   return n;
 }
 
+// The nodes LinearnoStablo adds to the tree: each term's factor and its *,
+// c0 and its +, and for a quotient c' and its + and, over the square, ^ 2.
+std::size_t dodanihCvorova(const ClanoviStabla& k, bool kvadrat) {
+  return 2 * k.clanovi.size() + 2 + (k.nazivnik ? 2 : 0) + (k.nazivnik && kvadrat ? 2 : 0);
+}
+
 }  // namespace
 
 ClanoviStabla Clanovi(const Cvor* korijen) {
@@ -384,13 +390,13 @@ bool Koeficijenti(Cvor* korijen, std::vector<double>& koeficijenti) {
   return koeficijentiIVrijednosti(Clanovi(korijen), w, koeficijenti);
 }
 
-double DobrotaLinearnog(Cvor* korijen, bool* nazivnikNaKvadrat) {
+double DobrotaLinearnog(Cvor* korijen, std::size_t* dodanih) {
   const ClanoviStabla k = Clanovi(korijen);
   static VrijednostiClanova w;
   static std::vector<double> koef, vrijednosti;
   static std::vector<std::vector<double>> spremnici;
   const bool prilagoden = koeficijentiIVrijednosti(k, w, koef);
-  if (nazivnikNaKvadrat) *nazivnikNaKvadrat = prilagoden && k.nazivnik && w.kvadrat;
+  if (dodanih) *dodanih = dodanihCvorova(k, prilagoden && w.kvadrat);
   if (!prilagoden) return DobrotaSrednjihStabla(korijen);
   vrijednosti.resize(uzorakSrednjih.size());
   std::size_t j = 0;
@@ -402,9 +408,10 @@ double DobrotaLinearnog(Cvor* korijen, bool* nazivnikNaKvadrat) {
   }
   if (k.nazivnik) {
     const double crtica = koef.back();
+    const std::vector<double>& d = w.nazivnik();
     for (std::size_t p = 0; p < vrijednosti.size(); ++p) {
       int greska = 0;
-      vrijednosti[p] = racun::kolicnik(racun::zbroj(crtica, vrijednosti[p]), w.nazivnik[p], greska);
+      vrijednosti[p] = racun::kolicnik(racun::zbroj(crtica, vrijednosti[p]), d[p], greska);
     }
   }
   for (double& v : vrijednosti) v = racun::zbroj(koef[0], v);
@@ -426,19 +433,11 @@ Cvor* LinearnoStablo(Cvor* korijen) {
   return operacija("+", konstanta(koef[0]), kostur);
 }
 
-std::size_t CvorovaLinearnog(const Cvor* korijen, bool nazivnikNaKvadrat) {
-  const ClanoviStabla k = Clanovi(korijen);
-  return korijen->velicina + 2 * k.clanovi.size() + 2 + (k.nazivnik ? 2 : 0) +
-         (k.nazivnik && nazivnikNaKvadrat ? 2 : 0);
-}
-
 std::size_t CvorovaLinearnog(const Cvor* korijen) {
-  bool kvadrat = false;
-  if (Clanovi(korijen).nazivnik) {
-    // Whether the denominator is squared is the fit's choice.
-    VrijednostiClanova w;
-    std::vector<double> koef;
-    kvadrat = koeficijentiIVrijednosti(Clanovi(korijen), w, koef) && w.kvadrat;
-  }
-  return CvorovaLinearnog(korijen, kvadrat);
+  const ClanoviStabla k = Clanovi(korijen);
+  // Whether the denominator is squared is the fit's choice.
+  VrijednostiClanova w;
+  std::vector<double> koef;
+  const bool kvadrat = k.nazivnik && koeficijentiIVrijednosti(k, w, koef) && w.kvadrat;
+  return korijen->velicina + dodanihCvorova(k, kvadrat);
 }

@@ -63,9 +63,10 @@ bool Koeficijenti(Cvor* korijen, std::vector<double>& koeficijenti);
 // terms' values with the same arithmetic in the same order as that tree's,
 // so the same bits; a tree the node-by-node evaluation cannot take is scored
 // as it stands (DobrotaSrednjihStabla).
-// Where `nazivnikNaKvadrat` is given, it says whether the fit put a quotient
-// over the square of its denominator, for CvorovaLinearnog.
-double DobrotaLinearnog(Cvor* korijen, bool* nazivnikNaKvadrat = nullptr);
+// Where `dodanih` is given, it receives the nodes that formula adds to the
+// tree: CvorovaLinearnog(korijen) is korijen's count and these, without
+// fitting again (a search asks it of every tree it scores).
+double DobrotaLinearnog(Cvor* korijen, std::size_t* dodanih = nullptr);
 
 // The tree with its coefficients written in: a new tree (the caller lets go
 // of it with Pusti), whose constants are written exactly and kept for as long
@@ -75,6 +76,3 @@ Cvor* LinearnoStablo(Cvor* korijen);
 // The node count of LinearnoStablo(korijen), without building it; the
 // tree's kept node counts must be known (OblikStabla).
 std::size_t CvorovaLinearnog(const Cvor* korijen);
-// The same, the fit's choice of a quotient's denominator known from
-// DobrotaLinearnog: a search asks it of every tree it scores.
-std::size_t CvorovaLinearnog(const Cvor* korijen, bool nazivnikNaKvadrat);

@@ -74,10 +74,16 @@ TEST_F(KoeficijentiTest, TheScoreIsThatOfTheFormulaWithItsCoefficientsWrittenIn)
     OblikStabla(j.korijen);
     OblikStabla(formula);
     EXPECT_EQ(CvorovaLinearnog(j.korijen), formula->velicina);
-    bool kvadrat = false;
-    const double d = DobrotaLinearnog(j.korijen, &kvadrat);
-    EXPECT_EQ(CvorovaLinearnog(j.korijen, kvadrat), formula->velicina);
-    kvadrata += kvadrat;
+    std::size_t dodanih = 0;
+    const double d = DobrotaLinearnog(j.korijen, &dodanih);
+    EXPECT_EQ(j.korijen->velicina + dodanih, formula->velicina);
+    // Fitted over the square, the formula c0 + (c' + ...) / D' has D ^ 2 for D'.
+    const Cvor* d2 = formula->djeca.size() == 2 && formula->djeca[1]->djeca.size() == 2
+                         ? formula->djeca[1]->djeca[1]
+                         : nullptr;
+    const ClanoviStabla c = Clanovi(j.korijen);
+    kvadrata += c.nazivnik && d2 && d2->djeca.size() == 2 &&
+                d2->djeca[0]->ToStr() == c.nazivnik->ToStr() && d2->ToStr() != c.nazivnik->ToStr();
     EXPECT_EQ(bitovi(j.dobrota), bitovi(d)) << j.ToStr();
     EXPECT_EQ(bitovi(DobrotaSrednjihStabla(formula)), bitovi(d)) << formula->ToStr();
     // As another process of the program reads it.
