@@ -44,11 +44,11 @@
 #include "evolution/evolucija.h"
 #include "evolution/fronta.h"
 #include "evolution/jedinka.h"
-#include "evolution/koeficijenti.h"
 #include "evolution/populacija.h"
-#include "evolution/vrednovanje.h"
 #include "input/ulaz.h"
 #include "nagibar/program.h"
+#include "ocjena/koeficijenti.h"
+#include "ocjena/vrednovanje.h"
 #include "platform/generator.h"
 #include "platform/konzola.h"
 #include "platform/sat.h"
@@ -209,6 +209,8 @@ Priprema priprema;
 bool srednjiKoraci = false;
 // ... and fit their terms' coefficients.
 bool linearniKoraci = false;
+// The kind of search the timed steps are of, from the two above.
+VrstaPretrage vrstaKoraka;
 
 // Puts copies of the matured members into the working population, puts the
 // memo back as the maturing left it and seeds the generator: every replay
@@ -218,8 +220,9 @@ void obnovi() {
   for (std::size_t i = 0; i < priprema.radna->jedinke.size(); ++i) {
     delete priprema.radna->jedinke[i];
     priprema.radna->jedinke[i] = new Jedinka(priprema.zrela->jedinke[i], true);
-    if (srednjiKoraci) priprema.radna->jedinke[i]->nadiDobrotu();
+    if (srednjiKoraci) priprema.radna->jedinke[i]->nadiDobrotu(vrstaKoraka);
   }
+  priprema.radna->vrsta = vrstaKoraka;
   priprema.radna->izmijenjena();
   posijaj(SJEME_KORAKA);
 }
@@ -493,10 +496,10 @@ int samoKoraci(const std::string& ime) {
   Fronta fronta;
   aktivnaFronta = &fronta;
   sazrij(ime);
-  poSrednjima = srednjiKoraci;
-  linearniKoeficijenti = linearniKoraci;
+  vrstaKoraka.poSrednjima = srednjiKoraci;
+  vrstaKoraka.linearni = linearniKoraci;
   // As the program's searches fit: a quotient at the root where f is one.
-  kvocijentUKorijenu = linearniKoraci && FunkcijaJeKvocijent(TekstFunkcije);
+  vrstaKoraka.nazivnik = linearniKoraci && FunkcijaJeKvocijent(TekstFunkcije);
   obnovi();
   zagrijavanje();
   obnovi();

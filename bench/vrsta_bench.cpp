@@ -25,13 +25,13 @@
 #include <cstring>
 #include <string>
 
-#include "evolution/dubina.h"
 #include "evolution/evolucija.h"
 #include "evolution/fronta.h"
 #include "evolution/jedinka.h"
-#include "evolution/koeficijenti.h"
 #include "input/ulaz.h"
 #include "nagibar/program.h"
+#include "ocjena/dobrota_stabla.h"
+#include "ocjena/koeficijenti.h"
 #include "platform/generator.h"
 #include "platform/konzola.h"
 #include "stanje/stanje.h"
@@ -60,15 +60,19 @@ int main(int argc, char** argv) {
   }
   const unsigned sjeme = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
   int pokretanja = BROJ_POKRETANJA, trajanje = 0, stagnacija = 0, ukupno = 0;
+  // "linearni" and "nazivnik" count only with "srednje", as in the program.
+  VrstaPretrage vrsta;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "srednje") == 0)
-      poSrednjima = true;
+      vrsta.poSrednjima = true;
     else if (std::strcmp(argv[i], "linearni") == 0)
-      linearniKoeficijenti = true;
+      vrsta.linearni = true;
     else if (std::strcmp(argv[i], "nazivnik") == 0)
-      kvocijentUKorijenu = true;
-    else if (!opcija(argv[i], "dubina", dubinaStabla) && !opcija(argv[i], "cvorova", najviseCvorova) &&
-             !opcija(argv[i], "cijele", cijeleKonstante) && !opcija(argv[i], "novih", dubinaNovih) &&
+      vrsta.nazivnik = true;
+    else if (!opcija(argv[i], "dubina", vrsta.dubina) &&
+             !opcija(argv[i], "cvorova", vrsta.najviseCvorova) &&
+             !opcija(argv[i], "cijele", vrsta.cijeleKonstante) &&
+             !opcija(argv[i], "novih", vrsta.dubinaNovih) &&
              !opcija(argv[i], "pokretanja", pokretanja) && !opcija(argv[i], "trajanje", trajanje) &&
              !opcija(argv[i], "stagnacija", stagnacija) && !opcija(argv[i], "ukupno", ukupno)) {
       std::fprintf(stderr, "unknown argument %s\n", argv[i]);
@@ -90,26 +94,27 @@ int main(int argc, char** argv) {
   Fronta fronta;
   aktivnaFronta = &fronta;
   const auto t0 = std::chrono::steady_clock::now();
-  Jedinka* najbolja = new Jedinka();
+  Jedinka* najbolja = new Jedinka(vrsta);
   auto proslo = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   };
   for (pokretanje = 0; pokretanje < pokretanja && (ukupno == 0 || proslo() * 1000 < ukupno);
        ++pokretanje)
-    Evolucija(najbolja);
+    Evolucija(najbolja, vrsta);
   const double sekundi = proslo();
   aktivnaFronta = nullptr;
-  if (linearniKoeficijenti) {
+  if (vrsta.linearno()) {
     // The formula that was scored: its coefficients written in.
-    Jedinka* formula = new Jedinka(LinearnoStablo(najbolja->korijen), najbolja->dobrota);
+    Jedinka* formula = new Jedinka(LinearnoStablo(najbolja->korijen, vrsta), najbolja->dobrota);
     delete najbolja;
     najbolja = formula;
   }
-  const double srednja = poSrednjima ? najbolja->dobrota : DobrotaSrednjihStabla(najbolja->korijen);
-  const double kazna = poSrednjima ? DobrotaStabla(najbolja->korijen) : najbolja->dobrota;
+  const double srednja =
+      vrsta.poSrednjima ? najbolja->dobrota : DobrotaSrednjihStabla(najbolja->korijen);
+  const double kazna = vrsta.poSrednjima ? DobrotaStabla(najbolja->korijen) : najbolja->dobrota;
   double frontaSrednja = srednja;
   for (const Fronta::Clan& c : fronta.nedominirani()) {
-    const double d = poSrednjima ? c.dobrota : DobrotaSrednjihStabla(c.stablo);
+    const double d = vrsta.poSrednjima ? c.dobrota : DobrotaSrednjihStabla(c.stablo);
     if (d < frontaSrednja) frontaSrednja = d;
   }
   OblikStabla(najbolja->korijen);

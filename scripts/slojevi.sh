@@ -16,11 +16,17 @@ cd "$src"
 #   algebra     GiNaC's layer: it is handed a tree and gives back text, so it
 #               sits above tree, and reads the evaluator's call names;
 #   prilagodba  GSL's layer;
+#   ocjena      the score of one tree against the state's sample: the
+#               node-by-node evaluation and its memo, both measures, the fit
+#               of the terms' coefficients; it knows nothing of populations,
+#               so it sits below the search, and below the input, which may
+#               build the sample with its measures;
 #   input       reads f(x) with the evaluator into the state;
-#   evolution   the search, over trees scored against the state;
+#   evolution   the search: individuals, the population, the step, the run,
+#               the front, over trees the score rates;
 #   report      the screen and the files, of the search's results;
 #   nagibar     the program, which joins them all.
-sobe="platform stanje evaluator tree algebra prilagodba input evolution report nagibar"
+sobe="platform stanje evaluator tree algebra prilagodba ocjena input evolution report nagibar"
 
 popis=$(mktemp)
 trap 'rm -f "$popis"' EXIT

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "evolution/jedinka.h"
-#include "evolution/koeficijenti.h"
 #include "evolution/krizanje.h"
 #include "evolution/populacija.h"
 #include "evolution/prikaz.h"
-#include "evolution/vrednovanje.h"
+#include "ocjena/koeficijenti.h"
+#include "ocjena/vrednovanje.h"
 #include "platform/generator.h"
 #include "platform/prekid.h"
 #include "platform/sat.h"
@@ -24,9 +24,9 @@ constexpr double PERIOD_ISPISA = 1.0 / 60;
 
 RokoviPokretanja rokovi;
 
-bool DosegnutCilj(double dobrota) {
-  if (linearniKoeficijenti) return dobrota <= OMJER_CILJA_LINEARNIH * PragSrednjih;
-  return poSrednjima ? dobrota <= PragSrednjih : dobrota < CILJ;
+bool DosegnutCilj(double dobrota, const VrstaPretrage& vrsta) {
+  if (vrsta.linearno()) return dobrota <= OMJER_CILJA_LINEARNIH * PragSrednjih;
+  return vrsta.poSrednjima ? dobrota <= PragSrednjih : dobrota < CILJ;
 }
 
 Jedinka* Korak(Populacija& populacija) {
@@ -38,13 +38,14 @@ Jedinka* Korak(Populacija& populacija) {
       std::swap(odabrani[j], odabrani[j - 1]);
   const std::size_t mjesto = static_cast<std::size_t>(odabrani[2] - populacija.jedinke.data());
   populacija.izbaci(mjesto);
-  Jedinka* dijete = (rnd() % 2 != 0) ? KrizajStabla(*odabrani[0], *odabrani[1])
-                                     : KrizajStabla(*odabrani[1], *odabrani[0]);
+  const VrstaPretrage& vrsta = populacija.vrsta;
+  Jedinka* dijete = (rnd() % 2 != 0) ? KrizajStabla(*odabrani[0], *odabrani[1], vrsta)
+                                     : KrizajStabla(*odabrani[1], *odabrani[0], vrsta);
   *odabrani[2] = dijete;
   // The child is scored once, after the mutation draw: a child about to be
   // mutated would otherwise be scored twice. No draw depends on a score.
-  dijete->MutirajStablo();
-  dijete->nadiDobrotu();
+  dijete->MutirajStablo(vrsta);
+  dijete->nadiDobrotu(vrsta);
   return populacija.bestNakonZamjene(mjesto);
 }
 
@@ -64,16 +65,16 @@ struct OslobodiMeduRezultate {
 
 }  // namespace
 
-void Evolucija(Jedinka*& najbolja) {
+void Evolucija(Jedinka*& najbolja, const VrstaPretrage& vrsta) {
   // The sample stays as it is for the whole run: compared once, not per score.
   StalniUzorak stalniUzorak;
-  Populacija populacija;
+  Populacija populacija(vrsta);
   // A population cut short by an interrupt is never ranked or bred from.
   if (prekidZatrazen) return;
   PocetnoVrijeme = sat();
   double vrijemePoboljsanja = sat();
   double vrijemeIspisa = sat();
-  if (DosegnutCilj(najbolja->dobrota)) return;
+  if (DosegnutCilj(najbolja->dobrota, vrsta)) return;
   for (;;) {
     if (prekidZatrazen) return;
     if (!(ProsloVrijeme(vrijemePoboljsanja) < rokovi.stagnacija)) return;
@@ -85,7 +86,7 @@ void Evolucija(Jedinka*& najbolja) {
       najbolja = new Jedinka(b);
       trenutniPrikaz().poboljsanje(najbolja);
       MeduRezultati.push_back(new Jedinka(b));
-      if (DosegnutCilj(najbolja->dobrota)) return;
+      if (DosegnutCilj(najbolja->dobrota, vrsta)) return;
       vrijemePoboljsanja = sat();
     } else if (ProsloVrijeme(vrijemeIspisa) > PERIOD_ISPISA) {
       trenutniPrikaz().osvjezi(najbolja);

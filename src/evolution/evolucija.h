@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "ocjena/vrsta_pretrage.h"
+
 class Jedinka;
 class Populacija;
 
@@ -11,9 +13,10 @@ class Populacija;
 inline constexpr double OMJER_POBOLJSANJA = 0.99;
 // The run ends once the overall best is below this ...
 inline constexpr double CILJ = 1e-6;
-// ... or, in a search that scores by interval means, at or below PragSrednjih
-// (OMJER_CILJA_LINEARNIH of it where the search fits coefficients).
-bool DosegnutCilj(double dobrota);
+// ... or, in a search of kind `vrsta` that scores by interval means, at or
+// below PragSrednjih (OMJER_CILJA_LINEARNIH of it where the search fits
+// coefficients).
+bool DosegnutCilj(double dobrota, const VrstaPretrage& vrsta = {});
 
 // The time limits of a run, in minutes; by default the described ones.
 struct RokoviPokretanja {
@@ -28,8 +31,9 @@ struct RokoviPokretanja {
 extern RokoviPokretanja rokovi;
 
 // One step: the worst of three drawn members is replaced by the crossover
-// child of the other two, which is offered to mutation; returns the
-// population's best after the step.
+// child of the other two, which is offered to mutation, all as the
+// population's kind of search does it; returns the population's best after
+// the step.
 Jedinka* Korak(Populacija& populacija);
 
 // Every improvement of the overall best, oldest first; owned until the program ends.
@@ -38,5 +42,6 @@ extern std::vector<Jedinka*> MeduRezultati;
 // One timed run of the search; `najbolja` is the overall best, which the run
 // may replace (the caller then owns the new one). A recorded interrupt ends
 // the run between two steps, or right after the population is built. Each
-// kept improvement and each timed redraw goes to trenutniPrikaz().
-void Evolucija(Jedinka*& najbolja);
+// kept improvement and each timed redraw goes to trenutniPrikaz(). The run
+// is of a search of kind `vrsta`.
+void Evolucija(Jedinka*& najbolja, const VrstaPretrage& vrsta = {});

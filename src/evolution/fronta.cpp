@@ -1,5 +1,6 @@
 #include "evolution/fronta.h"
 
+#include "ocjena/dobrota_stabla.h"
 #include "tree/cvor.h"
 
 Fronta* aktivnaFronta = nullptr;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "evolution/dubina.h"
 #include "tree/odabir.h"
 
 namespace {
@@ -16,7 +15,7 @@ constexpr double VJEROJATNOST_MUTACIJE = 0.05;
 constexpr int POKUSAJA_U_GRANICI = 8;
 
 // Whether a tree of `ostatak` nodes besides the drawn subtrees stays within the bound.
-bool uGranici(std::uint32_t ostatak, Cvor* const* novi, std::size_t broj) {
+bool uGranici(std::uint32_t ostatak, Cvor* const* novi, std::size_t broj, int najviseCvorova) {
   std::uint32_t n = ostatak;
   for (std::size_t i = 0; i < broj; ++i) {
     OblikStabla(novi[i]);
@@ -27,13 +26,13 @@ bool uGranici(std::uint32_t ostatak, Cvor* const* novi, std::size_t broj) {
 
 }  // namespace
 
-Jedinka* Krizaj(const Jedinka* a, const Jedinka* b) {
-  Jedinka* dijete = KrizajStabla(a, b);
-  dijete->nadiDobrotu();
+Jedinka* Krizaj(const Jedinka* a, const Jedinka* b, const VrstaPretrage& vrsta) {
+  Jedinka* dijete = KrizajStabla(a, b, vrsta);
+  dijete->nadiDobrotu(vrsta);
   return dijete;
 }
 
-Jedinka* KrizajStabla(const Jedinka* a, const Jedinka* b) {
+Jedinka* KrizajStabla(const Jedinka* a, const Jedinka* b, const VrstaPretrage& vrsta) {
   // The nodes are drawn in the parents, whose shape the child has. The child
   // is new only on the way down to the graft; it shares with its parents
   // every other subtree and the grafted one, nodes and values, so that only
@@ -41,47 +40,48 @@ Jedinka* KrizajStabla(const Jedinka* a, const Jedinka* b) {
   int dR = 0;
   int dD = 0;
   Put put;
-  Cvor* R = SlucajniCvor(a->korijen, dubinaStabla, dR, &put);
-  Cvor* D = SlucajniCvor(b->korijen, dubinaStabla - dR, dD);
-  if (najviseCvorova > 0) {
+  Cvor* R = SlucajniCvor(a->korijen, vrsta.dubina, dR, &put);
+  Cvor* D = SlucajniCvor(b->korijen, vrsta.dubina - dR, dD);
+  if (vrsta.najviseCvorova > 0) {
     // The node choice knows every node count of both parents by now.
     const std::uint32_t ostatak = a->korijen->velicina - R->velicina;
-    for (int i = 1; i < POKUSAJA_U_GRANICI && !uGranici(ostatak, &D, 1); ++i)
-      D = SlucajniCvor(b->korijen, dubinaStabla - dR, dD);
-    if (!uGranici(ostatak, &D, 1)) D = R;  // the child is the first parent
+    for (int i = 1; i < POKUSAJA_U_GRANICI && !uGranici(ostatak, &D, 1, vrsta.najviseCvorova); ++i)
+      D = SlucajniCvor(b->korijen, vrsta.dubina - dR, dD);
+    if (!uGranici(ostatak, &D, 1, vrsta.najviseCvorova)) D = R;  // the child is the first parent
   }
   return new Jedinka(KopijaSCijepom(a->korijen, put, D), a->dobrota);
 }
 
-void Jedinka::Mutiraj() {
-  if (MutirajStablo()) nadiDobrotu();
+void Jedinka::Mutiraj(const VrstaPretrage& vrsta) {
+  if (MutirajStablo(vrsta)) nadiDobrotu(vrsta);
 }
 
-bool Jedinka::MutirajStablo() {
+bool Jedinka::MutirajStablo(const VrstaPretrage& vrsta) {
   if (rnd01() > VJEROJATNOST_MUTACIJE) return false;
   int d = 0;
   Put put;
-  Cvor* mjesto = SlucajniCvor(korijen, dubinaStabla, d, &put);
+  Cvor* mjesto = SlucajniCvor(korijen, vrsta.dubina, d, &put);
   // The tree may share the way down with others: it gets its own first.
   if (put.duljina < 0) std::abort();  // no tree of the search is that deep
-  if (najviseCvorova > 0) return mutirajUGranici(mjesto, d, put);
+  if (vrsta.najviseCvorova > 0) return mutirajUGranici(mjesto, d, put, vrsta);
   Cvor* P = VlastitiPut(korijen, put);
   for (Cvor*& dijete : P->djeca) {
     Pusti(dijete);
-    dijete = rndStablo(dubinaStabla - 1 - d);
+    dijete = rndStablo(vrsta.dubina - 1 - d, vrsta.cijeleKonstante);
   }
   return true;
 }
 
-bool Jedinka::mutirajUGranici(Cvor* mjesto, int d, const Put& put) {
+bool Jedinka::mutirajUGranici(Cvor* mjesto, int d, const Put& put, const VrstaPretrage& vrsta) {
   // The node choice knows every node count of the tree by now.
   std::uint32_t ostatak = korijen->velicina;
   for (Cvor* c : mjesto->djeca) ostatak -= c->velicina;
   Cvor* novi[MAKS_OPERANADA] = {};
   const std::size_t broj = mjesto->djeca.size();
   for (int i = 0; i < POKUSAJA_U_GRANICI; ++i) {
-    for (std::size_t j = 0; j < broj; ++j) novi[j] = rndStablo(std::min(dubinaStabla - 1 - d, dubinaNovih));
-    if (uGranici(ostatak, novi, broj)) {
+    for (std::size_t j = 0; j < broj; ++j)
+      novi[j] = rndStablo(std::min(vrsta.dubina - 1 - d, vrsta.dubinaNovih), vrsta.cijeleKonstante);
+    if (uGranici(ostatak, novi, broj, vrsta.najviseCvorova)) {
       Cvor* P = VlastitiPut(korijen, put);
       for (std::size_t j = 0; j < broj; ++j) {
         Pusti(P->djeca[j]);

@@ -60,9 +60,10 @@ bool cmpJedPtrPtr::operator()(Jedinka* const* p, Jedinka* const* q) const {
   return bolja((*p)->dobrota, (*q)->dobrota);
 }
 
-Populacija::Populacija() {
+Populacija::Populacija(const VrstaPretrage& vrsta) : vrsta(vrsta) {
   jedinke.reserve(VELICINA_POPULACIJE);
-  for (int i = 0; i < VELICINA_POPULACIJE && !prekidZatrazen; ++i) jedinke.push_back(new Jedinka());
+  for (int i = 0; i < VELICINA_POPULACIJE && !prekidZatrazen; ++i)
+    jedinke.push_back(new Jedinka(vrsta));
 }
 
 Populacija::~Populacija() {

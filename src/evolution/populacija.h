@@ -22,9 +22,9 @@ struct cmpJedPtrPtr {
 // The 70 owned members of one run.
 class Populacija {
  public:
-  // 70 random members, each scored; an interrupt stops the building after the
-  // member under way, leaving fewer.
-  Populacija();
+  // 70 random members of a search of kind `vrsta`, each scored; an interrupt
+  // stops the building after the member under way, leaving fewer.
+  explicit Populacija(const VrstaPretrage& vrsta = {});
   ~Populacija();
   Populacija(const Populacija&) = delete;
   Populacija& operator=(const Populacija&) = delete;
@@ -55,6 +55,8 @@ class Populacija {
   std::array<Jedinka**, 3> Odaberi3();
 
   std::vector<Jedinka*> jedinke;
+  // The kind of search the members are of: how a step breeds and scores them.
+  VrstaPretrage vrsta;
 
   // When set, bestNakonZamjene checks the order and the count it kept, and
   // the program stops if they are wrong: a change izmijenjena was not told

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "algebra/sazimanje.h"
-#include "evolution/dubina.h"
 #include "evolution/evolucija.h"
 #include "evolution/fronta.h"
 #include "evolution/jedinka.h"
-#include "evolution/koeficijenti.h"
 #include "evolution/populacija.h"
 #include "evolution/prikaz.h"
 #include "nagibar/program.h"
+#include "ocjena/dobrota_stabla.h"
+#include "ocjena/koeficijenti.h"
 #include "platform/generator.h"
 #include "platform/konzola.h"
 #include "platform/prekid.h"
@@ -65,13 +65,13 @@ class TihaKonzola final : public Konzola {
 // Hands a search's progress to the program through the pipe.
 class PrikazUCijev final : public Prikaz {
  public:
-  explicit PrikazUCijev(int fd) : fd(fd) {}
+  PrikazUCijev(int fd, const VrstaPretrage& vrsta) : fd(fd), vrsta(vrsta) {}
   void poboljsanje(const Jedinka* j) override {
     // Improvements are rare: the described fitness of one found by interval
     // means is worth computing here, so that it competes with the others.
     Cvor* s = formula(j);
-    const std::string dobrote = poSrednjima ? hex(DobrotaStabla(s)) + " " + hex(j->dobrota)
-                                            : hex(j->dobrota) + " -";
+    const std::string dobrote =
+        vrsta.poSrednjima ? hex(DobrotaStabla(s)) + " " + hex(j->dobrota) : hex(j->dobrota) + " -";
     posalji("B " + std::to_string(pokretanje) + " " + hex(PocetnoVrijeme) + " " + dobrote + " " +
             ZapisiStablo(s));
     Pusti(s);
@@ -85,14 +85,14 @@ class PrikazUCijev final : public Prikaz {
   // interrupt that ended the runs does not cut it.
   void kraj(const Jedinka* j, const Fronta& fronta) {
     Fronta poSrednjimaFronta;
-    if (!poSrednjima) {
+    if (!vrsta.poSrednjima) {
       const double rok = sat() + ROK_FRONTE_S * TIKOVA_U_SEKUNDI;
       PonudiPoSrednjima(fronta, poSrednjimaFronta, [rok](const Fronta::Clan&) { return sat() > rok; });
     }
-    for (const Fronta::Clan& c : (poSrednjima ? fronta : poSrednjimaFronta).nedominirani())
+    for (const Fronta::Clan& c : (vrsta.poSrednjima ? fronta : poSrednjimaFronta).nedominirani())
       posalji("F " + hex(c.dobrota) + " " + ZapisiStablo(c.stablo));
     Cvor* s = formula(j);
-    const double dobrota = poSrednjima ? DobrotaStabla(s) : j->dobrota;
+    const double dobrota = vrsta.poSrednjima ? DobrotaStabla(s) : j->dobrota;
     posalji("K " + hex(dobrota) + " " + ZapisiStablo(s));
     Pusti(s);
   }
@@ -100,8 +100,8 @@ class PrikazUCijev final : public Prikaz {
  private:
   // The formula that the individual's fitness is of: with its coefficients
   // written in, in a search that fits them.
-  static Cvor* formula(const Jedinka* j) {
-    return linearniKoeficijenti ? LinearnoStablo(j->korijen) : new Cvor(j->korijen);
+  Cvor* formula(const Jedinka* j) const {
+    return vrsta.linearno() ? LinearnoStablo(j->korijen, vrsta) : new Cvor(j->korijen);
   }
   // A parent gone is no matter: the child is killed with it.
   void posalji(std::string redak) {
@@ -109,7 +109,13 @@ class PrikazUCijev final : public Prikaz {
     pisiSve(fd, redak);
   }
   int fd;
+  const VrstaPretrage& vrsta;
 };
+
+VrstaPretrage& vrstaOvePretrage() {
+  static VrstaPretrage v;
+  return v;
+}
 
 // A search that scores by interval means grows trees of at most this depth ...
 constexpr int DUBINA_KRATKIH = 5;
@@ -118,17 +124,17 @@ constexpr int CIJELE_KRATKIH = 5;
 
 // One search, in the child: the eight runs as a search of its kind makes them.
 int pretraga(int fd, unsigned int sjeme, const VrstaPretrage& vrsta) {
-  PostaviVrstuPretrage(vrsta);
+  vrstaOvePretrage() = vrsta;
   TihaKonzola tiha;
   postaviKonzolu(&tiha);
-  PrikazUCijev prikaz(fd);
+  PrikazUCijev prikaz(fd, vrsta);
   postaviPrikaz(&prikaz);
   posijaj(sjeme);
   Fronta fronta;
   aktivnaFronta = &fronta;
-  Jedinka* najbolja = new Jedinka();
+  Jedinka* najbolja = new Jedinka(vrsta);
   for (pokretanje = 0; pokretanje < BROJ_POKRETANJA && !prekidZatrazen; ++pokretanje)
-    Evolucija(najbolja);
+    Evolucija(najbolja, vrsta);
   aktivnaFronta = nullptr;
   prikaz.kraj(najbolja, fronta);
   return 0;
@@ -380,14 +386,7 @@ VrstaPretrage VrstaPretrageBroj(int k, int broj, bool fJeKvocijent) {
   return v;
 }
 
-void PostaviVrstuPretrage(const VrstaPretrage& v) {
-  poSrednjima = v.poSrednjima;
-  dubinaStabla = v.dubina;
-  najviseCvorova = v.najviseCvorova;
-  cijeleKonstante = v.cijeleKonstante;
-  linearniKoeficijenti = v.poSrednjima && v.linearni;
-  kvocijentUKorijenu = linearniKoeficijenti && v.nazivnik;
-}
+const VrstaPretrage& VrstaOvePretrage() { return vrstaOvePretrage(); }
 
 unsigned int SjemePretrage(unsigned int sjeme, int k) {
   if (k == 0) return sjeme;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ocjena/vrsta_pretrage.h"
 #include "tree/cvor.h"
 
 // The seed of search `k` (counted from 0) of a program seeded with `sjeme`:
@@ -11,22 +12,14 @@ unsigned int SjemePretrage(unsigned int sjeme, int k);
 // down, so that a single search is the described one.
 int BrojKratkihPretraga(int broj);
 
-// What a search scores by and how its trees are bounded; by default the
-// described search.
-struct VrstaPretrage {
-  bool poSrednjima = false;  // scores by interval means
-  int dubina = MAKS_DUBINA;
-  int najviseCvorova = 0;    // no bound
-  int cijeleKonstante = 0;   // constants from [-100, 100)
-  bool linearni = false;     // fits its terms' coefficients (only with poSrednjima)
-  bool nazivnik = false;     // ... and a quotient at the root over its denominator
-};
-
 // The kind of search `k` (counted from 0) of `broj`, for an f that is a
 // quotient (FunkcijaJeKvocijent) or not.
 VrstaPretrage VrstaPretrageBroj(int k, int broj, bool fJeKvocijent = false);
-// Makes this process's searches of kind `v`.
-void PostaviVrstuPretrage(const VrstaPretrage& v);
+
+// The kind of search this process runs: that of its search in a child
+// PokreniPretrage started, the described one elsewhere. For watching a
+// search from outside only: the search hands its kind down itself.
+const VrstaPretrage& VrstaOvePretrage();
 
 // Whether a candidate that scores `srednja` by interval means is the
 // derivative, so that every search stops: at PragSrednjih, and where f's

@@ -9,7 +9,7 @@
 #include "algebra/sazimanje.h"
 #include "evaluator/evaluator.h"
 #include "evolution/evolucija.h"
-#include "evolution/kazna.h"
+#include "ocjena/kazna.h"
 #include "platform/konzola.h"
 #include "platform/prekid.h"
 #include "prilagodba/najmanji_kvadrati.h"

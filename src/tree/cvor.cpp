@@ -293,22 +293,22 @@ std::string Cvor::ToGnu() const {
   return s;
 }
 
-Cvor* grow(int d) {
+Cvor* grow(int d, int cijele) {
   Cvor* n = new Cvor();
   double v = rnd01();
   if ((v < VJEROJATNOST_OPERATORA && d > 0) || d == MAKS_DUBINA)
     n->vrsta = rndOp();
   else
-    n->vrsta = rndKonst();
-  for (int i = 0; i < n->vrsta->brojOperanada; ++i) n->djeca.push_back(grow(d - 1));
+    n->vrsta = rndKonst(cijele);
+  for (int i = 0; i < n->vrsta->brojOperanada; ++i) n->djeca.push_back(grow(d - 1, cijele));
   return n;
 }
 
-Cvor* full(int d) {
+Cvor* full(int d, int cijele) {
   Cvor* n = new Cvor();
-  n->vrsta = d > 0 ? rndOp() : rndKonst();
-  for (int i = 0; i < n->vrsta->brojOperanada; ++i) n->djeca.push_back(full(d - 1));
+  n->vrsta = d > 0 ? rndOp() : rndKonst(cijele);
+  for (int i = 0; i < n->vrsta->brojOperanada; ++i) n->djeca.push_back(full(d - 1, cijele));
   return n;
 }
 
-Cvor* rndStablo(int d) { return (rnd() % 2 != 0) ? full(d) : grow(d); }
+Cvor* rndStablo(int d, int cijele) { return (rnd() % 2 != 0) ? full(d, cijele) : grow(d, cijele); }

@@ -170,9 +170,10 @@ bool IstaStabla(const Cvor* a, const Cvor* b);
 void OblikStabla(Cvor* n);
 
 // A random tree: each node below the root is an operator with probability 0.7
-// while budget remains; a budget of 12 forces an operator.
-Cvor* grow(int d);
+// while budget remains; a budget of 12 forces an operator. Its constants are
+// drawn by rndKonst(cijele).
+Cvor* grow(int d, int cijele = 0);
 // A random tree whose every leaf lies at depth d.
-Cvor* full(int d);
+Cvor* full(int d, int cijele = 0);
 // full(d) or grow(d), with equal chance.
-Cvor* rndStablo(int d);
+Cvor* rndStablo(int d, int cijele = 0);

@@ -8,7 +8,6 @@
 std::vector<VrstaCvora> sviOperatori;
 std::vector<VrstaCvora> operatori;
 std::vector<VrstaCvora> konstante;
-int cijeleKonstante = 0;
 
 namespace {
 
@@ -43,12 +42,12 @@ VrstaCvora* rndOp() {
   return &operatori[r % operatori.size()];
 }
 
-VrstaCvora* rndKonst() {
+VrstaCvora* rndKonst(int cijele) {
   double v = rnd01();
   if (v < VJEROJATNOST_VARIJABLE) return &konstante[0];
   if (konstante.size() < MAKS_KONSTANTI) {
     double c = rnd01() * RASPON_KONSTANTI + DONJA_KONSTANTA;
-    if (cijeleKonstante > 0) c = std::round(c * cijeleKonstante / -DONJA_KONSTANTA) + 0.0;
+    if (cijele > 0) c = std::round(c * cijele / -DONJA_KONSTANTA) + 0.0;
     std::string tekst = formatiraj("%lf", c);
     konstante.emplace_back("K", tekst, tekst, 0);
     return &konstante.back();

@@ -31,10 +31,6 @@ extern std::vector<VrstaCvora> konstante;
 // Most terminal kinds the pool may hold.
 inline constexpr std::size_t MAKS_KONSTANTI = 1000;
 
-// When above zero, the constants drawn are the whole numbers from -n to n
-// (the same draw, scaled and rounded); zero draws them from [-100, 100).
-extern int cijeleKonstante;
-
 // Fills sviOperatori with the nine built-in kinds and puts x into konstante.
 void napuniTabliceVrsta();
 
@@ -43,4 +39,6 @@ double rnd01();
 // An enabled operator kind, each entry with equal chance. operatori must not be empty.
 VrstaCvora* rndOp();
 // A terminal kind: the variable with probability 0.7, otherwise a constant.
-VrstaCvora* rndKonst();
+// With `cijele` above zero, a new constant is a whole number from -cijele to
+// cijele (the same draw, scaled and rounded); zero draws it from [-100, 100).
+VrstaCvora* rndKonst(int cijele = 0);

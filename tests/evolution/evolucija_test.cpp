@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "evolution/jedinka.h"
-#include "input/ulaz.h"
 #include "evolution/populacija.h"
 #include "evolution/prikaz.h"
-#include "evolution/vrednovanje.h"
+#include "input/ulaz.h"
 #include "nagibar/program.h"
+#include "ocjena/dobrota_stabla.h"
+#include "ocjena/vrednovanje.h"
 #include "platform/prekid.h"
 #include "podrska/podrska.h"
 #include "report/ispis.h"
@@ -90,10 +91,8 @@ TEST_F(EvolucijaTest, OverallBestBelowTargetEndsTheRunBeforeAnyStep) {
 // of exp*sin's would not, and a formula off by 1e-7 does not reach it.
 TEST_F(EvolucijaTest, ByIntervalMeansTheTrueDerivativeIsTheTarget) {
   omoguci({"+", "-", "*", "/", "^", "sin", "cos", "exp"});
-  struct PoSrednjima {
-    PoSrednjima() { poSrednjima = true; }
-    ~PoSrednjima() { poSrednjima = false; }
-  } poSrednjimaDok;
+  VrstaPretrage vrsta;
+  vrsta.poSrednjima = true;
   auto kv = [&](Cvor* c) { return op("^", {c, k("2.000000")}); };
   const struct {
     double donja, gornja;
@@ -122,21 +121,21 @@ TEST_F(EvolucijaTest, ByIntervalMeansTheTrueDerivativeIsTheTarget) {
     delete najbolja;
     najbolja = nullptr;
     konstante.erase(konstante.begin() + 1, konstante.end());
-    Jedinka blizu(op("+", {c.derivacija(), k("0.0000001")}));
-    EXPECT_FALSE(DosegnutCilj(blizu.dobrota)) << blizu.dobrota << " against " << PragSrednjih;
+    Jedinka blizu(op("+", {c.derivacija(), k("0.0000001")}), vrsta);
+    EXPECT_FALSE(DosegnutCilj(blizu.dobrota, vrsta))
+        << blizu.dobrota << " against " << PragSrednjih;
 
-    najbolja = new Jedinka(c.derivacija());
+    najbolja = new Jedinka(c.derivacija(), vrsta);
     EXPECT_LE(najbolja->dobrota, PragSrednjih);
     EXPECT_EQ(najbolja->dobrota, DobrotaSrednjihStabla(najbolja->korijen));
-    ASSERT_TRUE(DosegnutCilj(najbolja->dobrota));
+    ASSERT_TRUE(DosegnutCilj(najbolja->dobrota, vrsta));
     Jedinka* prije = najbolja;
     const long citanja = lazniSat.brojCitanja;
-    Evolucija(najbolja);
+    Evolucija(najbolja, vrsta);
     EXPECT_EQ(najbolja, prije);
     EXPECT_EQ(lazniSat.brojCitanja - citanja, 3) << "the run made a step";
     EXPECT_TRUE(MeduRezultati.empty());
   }
-  poSrednjima = false;
   DonjaGranica = 0;
   GornjaGranica = 2;
   ASSERT_EQ(parsiraj("exp(x)*sin(x)"), PARSIRAJ_USPJEH);

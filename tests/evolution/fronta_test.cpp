@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "evolution/dubina.h"
 #include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
 #include "evolution/populacija.h"
-#include "evolution/vrednovanje.h"
 #include "input/ulaz.h"
+#include "ocjena/vrednovanje.h"
 #include "podrska/podrska.h"
 #include "stanje/stanje.h"
 #include "tree/vrsta_cvora.h"
@@ -146,7 +145,7 @@ class FrontaPretrage : public FrontaTest {
     FrontaTest::SetUp();
     omoguci({"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"});
   }
-  Zapis trazi(Fronta* fronta, int koraka) {
+  Zapis trazi(Fronta* fronta, int koraka, const VrstaPretrage& vrsta = {}) {
     generator.stanje = 12345;
     generator.brojVucenja = 0;
     konstante.erase(konstante.begin() + 1, konstante.end());
@@ -159,7 +158,7 @@ class FrontaPretrage : public FrontaTest {
     aktivnaFronta = fronta;
     Zapis z;
     {
-      Populacija populacija;
+      Populacija populacija(vrsta);
       for (int i = 0; i < koraka; ++i) z.koraci.push_back(redak(Korak(populacija)));
       for (const Jedinka* j : populacija.jedinke) z.clanovi.push_back(redak(j) + j->ToGnu());
       for (Jedinka* j : populacija.jedinke) {
@@ -209,12 +208,11 @@ TEST_F(FrontaPretrage, OfferingChangesNoDraw) {
 // constants it draws are whole and within their bounds, and the front it
 // offers to still scores as the trees do.
 TEST_F(FrontaPretrage, ASearchForShortFormulasKeepsItsDepthAndWholeConstants) {
-  dubinaStabla = 5;
-  cijeleKonstante = 5;
+  VrstaPretrage vrsta;
+  vrsta.dubina = 5;
+  vrsta.cijeleKonstante = 5;
   Fronta fronta;
-  const Zapis z = trazi(&fronta, 3000);
-  dubinaStabla = MAKS_DUBINA;
-  cijeleKonstante = 0;
+  const Zapis z = trazi(&fronta, 3000, vrsta);
   for (int v : z.visine) EXPECT_LE(v, 5);
   ASSERT_GT(konstante.size(), 2u);
   for (std::size_t i = 1; i < konstante.size(); ++i) {

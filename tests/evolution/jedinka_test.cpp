@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "input/ulaz.h"
+#include "ocjena/dobrota_stabla.h"
 #include "podrska/podrska.h"
 #include "stanje/stanje.h"
 

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "evolution/dubina.h"
-#include "evolution/vrednovanje.h"
+#include "ocjena/vrednovanje.h"
 #include "platform/generator.h"
 #include "podrska/podrska.h"
 #include "stanje/stanje.h"
@@ -204,16 +203,11 @@ int cvorova(const Cvor* n) {
 // without it the same steps grow past it, so the bound is what holds them.
 TEST_F(Krizanje, UnderANodeBoundEveryTreeKeepsWithinIt) {
   omoguci({"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"});
-  struct Granica {
-    ~Granica() {
-      najviseCvorova = 0;
-      dubinaNovih = MAKS_DUBINA;
-    }
-  } granica;
   for (int bound : {25, 0}) {
     SCOPED_TRACE(bound);
-    najviseCvorova = bound;
-    dubinaNovih = 5;
+    VrstaPretrage vrsta;
+    vrsta.najviseCvorova = bound;
+    vrsta.dubinaNovih = 5;
     generator.stanje = 4242;
     std::vector<Jedinka*> pop;
     int najvise = 0;
@@ -225,13 +219,13 @@ TEST_F(Krizanje, UnderANodeBoundEveryTreeKeepsWithinIt) {
       }
     };
     for (int i = 0; i < 20; ++i) {
-      pop.push_back(new Jedinka());
+      pop.push_back(new Jedinka(vrsta));
       provjeri(pop.back());
     }
     for (int korak = 0; korak < 1500 && !HasFatalFailure(); ++korak) {
       int i = rnd() % 20, j = rnd() % 20, z = rnd() % 20;
-      Jedinka* dijete = Krizaj(pop[i], pop[j]);
-      for (int m = 0; m < 3; ++m) dijete->Mutiraj();
+      Jedinka* dijete = Krizaj(pop[i], pop[j], vrsta);
+      for (int m = 0; m < 3; ++m) dijete->Mutiraj(vrsta);
       provjeri(dijete);
       ASSERT_EQ(NetocnihOblika(dijete->korijen), 0) << "step " << korak;
       delete pop[z];

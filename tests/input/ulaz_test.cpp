@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "evaluator/evaluator.h"
-#include "evolution/kazna.h"
+#include "ocjena/kazna.h"
 #include "podrska/podrska.h"
 #include "stanje/stanje.h"
 #include "tree/vrsta_cvora.h"

@@ -8,8 +8,8 @@
 
 #include <cerrno>
 #include <cmath>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -17,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "evolution/dubina.h"
 #include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
 #include "nagibar/opcije.h"
@@ -193,8 +192,7 @@ class SamoKratke final : public Generator {
  public:
   explicit SamoKratke(Generator& g) : generator(g) {}
   int sljedeci() override {
-    if (dubinaStabla == MAKS_DUBINA && ::getpid() != roditelj)
-      ::raise(SIGKILL);
+    if (VrstaOvePretrage().dubina == MAKS_DUBINA && ::getpid() != roditelj) ::raise(SIGKILL);
     return generator.sljedeci();
   }
   Generator& generator;
@@ -316,7 +314,7 @@ class PrekinutaOpisana final : public Sat {
  public:
   PrekinutaOpisana(Sat& s, std::string zeton) : sat(s), zeton(std::move(zeton)) {}
   double citaj() override {
-    if (::getpid() != roditelj && prekidZatrazen && !poSrednjima && !ostavljen) {
+    if (::getpid() != roditelj && prekidZatrazen && !VrstaOvePretrage().poSrednjima && !ostavljen) {
       ::close(::open(zeton.c_str(), O_CREAT | O_WRONLY, 0600));
       ostavljen = true;
     }

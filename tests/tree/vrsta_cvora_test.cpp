@@ -82,7 +82,6 @@ TEST_F(VrsteCvora, ConstantTextsHaveSixDecimalsAndNoExponent) {
 
 // Whole constants come from the same draws, scaled onto [-n, n] and rounded.
 TEST_F(VrsteCvora, WholeConstantsAreTheSameDrawRounded) {
-  cijeleKonstante = 5;
   struct Slucaj {
     int draw;
     const char* tekst;
@@ -97,10 +96,9 @@ TEST_F(VrsteCvora, WholeConstantsAreTheSameDrawRounded) {
   };
   for (const Slucaj& s : slucajevi) {
     generator.dodaj({DRAW_AT_07, s.draw});
-    EXPECT_EQ(rndKonst()->oblik, s.tekst) << "draw " << s.draw;
+    EXPECT_EQ(rndKonst(5)->oblik, s.tekst) << "draw " << s.draw;
   }
   EXPECT_EQ(generator.brojVucenja, 14);
-  cijeleKonstante = 0;
 }
 
 TEST_F(VrsteCvora, PoolSwitchesFromAppendingToPickingAtThousandEntries) {

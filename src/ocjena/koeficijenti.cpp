@@ -1,20 +1,17 @@
-#include "evolution/koeficijenti.h"
+#include "ocjena/koeficijenti.h"
 
 #include <algorithm>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "evaluator/racun.h"
-#include "evolution/jedinka.h"
-#include "evolution/kazna.h"
-#include "evolution/vrednovanje.h"
+#include "ocjena/dobrota_stabla.h"
+#include "ocjena/kazna.h"
+#include "ocjena/vrednovanje.h"
 #include "stanje/stanje.h"
 #include "tree/prijenos.h"
-
-bool linearniKoeficijenti = false;
-bool kvocijentUKorijenu = false;
 
 namespace {
 
@@ -91,8 +88,9 @@ constexpr double ZANEMARIVO = 1e-10;
 // Minimises |A c - b| over the columns of A (m rows each) that `uzeti`
 // marks, the others getting 0; `ostatak` is the sum of the squared
 // residuals. False when the result is not finite.
-bool najmanjiKvadrati(const std::vector<std::vector<double>>& stupciA, const std::vector<double>& b0,
-                      const std::vector<char>& uzeti, std::vector<double>& c, double& ostatak) {
+bool najmanjiKvadrati(const std::vector<std::vector<double>>& stupciA,
+                      const std::vector<double>& b0, const std::vector<char>& uzeti,
+                      std::vector<double>& c, double& ostatak) {
   // Kept between calls: a search fits a tree in every step.
   static std::vector<std::vector<double>> a, odrazi;
   static std::vector<double> b, dijagonala;
@@ -124,7 +122,8 @@ bool najmanjiKvadrati(const std::vector<std::vector<double>>& stupciA, const std
     duljinaOstatka = std::sqrt(duljinaOstatka);
     if (!(duljinaOstatka > ZANEMARIVO * duljina)) continue;
     const double alfa = s[r] > 0 ? -duljinaOstatka : duljinaOstatka;
-    std::vector<double>& u = odrazi.emplace_back(s.begin() + static_cast<std::ptrdiff_t>(r), s.end());
+    std::vector<double>& u =
+        odrazi.emplace_back(s.begin() + static_cast<std::ptrdiff_t>(r), s.end());
     u[0] -= alfa;
     double nu = 0;
     for (double x : u) nu += x * x;
@@ -184,9 +183,9 @@ void bezSuvisnih(const std::vector<std::vector<double>>& a, const std::vector<do
 // Every value of the written-in tree at the 3n points, from its terms': the
 // skeleton of sums and differences above the terms as the tree has it, each
 // term multiplied by its factor, c0 added on the left at the root.
-void vrijednostiKostura(const Cvor* c, const std::vector<double>& koef,
-                        const VrijednostiClanova& w, std::size_t& j, std::vector<double>& izlaz,
-                        int dubina, std::vector<std::vector<double>>& spremnici) {
+void vrijednostiKostura(const Cvor* c, const std::vector<double>& koef, const VrijednostiClanova& w,
+                        std::size_t& j, std::vector<double>& izlaz, int dubina,
+                        std::vector<std::vector<double>>& spremnici) {
   const std::size_t n3 = izlaz.size();
   if (!jeZbroj(c) && !jeRazlika(c)) {
     const double f = koef[j + 1];
@@ -239,7 +238,8 @@ void napuniStupce(const ClanoviStabla& k, const VrijednostiClanova& w,
   const std::vector<double>& d = w.nazivnik();
   auto clan = [&](std::size_t j, std::size_t p) { return (j < broj ? w.v[j][p] : 1.0) / d[p]; };
   for (std::size_t i = 0; i < n; ++i) {
-    if (uzorak[i].greska != 0 || w.greske[i] != 0 || w.greske[n + i] != 0 || w.greske[2 * n + i] != 0)
+    if (uzorak[i].greska != 0 || w.greske[i] != 0 || w.greske[n + i] != 0 ||
+        w.greske[2 * n + i] != 0)
       continue;
     bool konacno = std::isfinite(uzorak[i].y);
     // The plain sums apart: the step of such a search costs what it did.
@@ -276,7 +276,8 @@ bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
   double ostatak = 0;
   if (k.nazivnik) uzmiNazivnik(w, false);
   napuniStupce(k, w, stupci, desno);
-  bool prilagoden = desno.size() >= stupaca && najmanjiKvadrati(stupci, desno, sviStupci, c, ostatak);
+  bool prilagoden =
+      desno.size() >= stupaca && najmanjiKvadrati(stupci, desno, sviStupci, c, ostatak);
   if (k.nazivnik && imaOperaciju("^")) {
     // A quotient's derivative is over the square of its denominator: where
     // the search bred the denominator of f, the fit over its square is the
@@ -366,10 +367,10 @@ std::size_t dodanihCvorova(const ClanoviStabla& k, bool kvadrat) {
 
 }  // namespace
 
-ClanoviStabla Clanovi(const Cvor* korijen) {
+ClanoviStabla Clanovi(const Cvor* korijen, const VrstaPretrage& vrsta) {
   ClanoviStabla k;
   k.kostur = korijen;
-  if (kvocijentUKorijenu && korijen->djeca.size() == 2 && korijen->vrsta->naziv == "/" &&
+  if (vrsta.kvocijentUKorijenu() && korijen->djeca.size() == 2 && korijen->vrsta->naziv == "/" &&
       imaOperaciju("/")) {
     k.kostur = korijen->djeca[0];
     k.nazivnik = korijen->djeca[1];
@@ -385,13 +386,13 @@ ClanoviStabla Clanovi(const Cvor* korijen) {
   return k;
 }
 
-bool Koeficijenti(Cvor* korijen, std::vector<double>& koeficijenti) {
+bool Koeficijenti(Cvor* korijen, const VrstaPretrage& vrsta, std::vector<double>& koeficijenti) {
   VrijednostiClanova w;
-  return koeficijentiIVrijednosti(Clanovi(korijen), w, koeficijenti);
+  return koeficijentiIVrijednosti(Clanovi(korijen, vrsta), w, koeficijenti);
 }
 
-double DobrotaLinearnog(Cvor* korijen, std::size_t* dodanih) {
-  const ClanoviStabla k = Clanovi(korijen);
+double DobrotaLinearnog(Cvor* korijen, const VrstaPretrage& vrsta, std::size_t* dodanih) {
+  const ClanoviStabla k = Clanovi(korijen, vrsta);
   static VrijednostiClanova w;
   static std::vector<double> koef, vrijednosti;
   static std::vector<std::vector<double>> spremnici;
@@ -401,7 +402,8 @@ double DobrotaLinearnog(Cvor* korijen, std::size_t* dodanih) {
   vrijednosti.resize(uzorakSrednjih.size());
   std::size_t j = 0;
   if (k.cijeloStablo) {
-    for (std::size_t p = 0; p < vrijednosti.size(); ++p) vrijednosti[p] = racun::umnozak(koef[1], w.v[0][p]);
+    for (std::size_t p = 0; p < vrijednosti.size(); ++p)
+      vrijednosti[p] = racun::umnozak(koef[1], w.v[0][p]);
   } else {
     spremnici.resize(NAJVISE_CLANOVA);
     vrijednostiKostura(k.kostur, koef, w, j, vrijednosti, 0, spremnici);
@@ -418,8 +420,8 @@ double DobrotaLinearnog(Cvor* korijen, std::size_t* dodanih) {
   return ZbrojKazniSrednjih(uzorak, vrijednosti.data(), w.greske.data());
 }
 
-Cvor* LinearnoStablo(Cvor* korijen) {
-  const ClanoviStabla k = Clanovi(korijen);
+Cvor* LinearnoStablo(Cvor* korijen, const VrstaPretrage& vrsta) {
+  const ClanoviStabla k = Clanovi(korijen, vrsta);
   VrijednostiClanova w;
   std::vector<double> koef;
   if (!koeficijentiIVrijednosti(k, w, koef)) return new Cvor(korijen);
@@ -433,8 +435,8 @@ Cvor* LinearnoStablo(Cvor* korijen) {
   return operacija("+", konstanta(koef[0]), kostur);
 }
 
-std::size_t CvorovaLinearnog(const Cvor* korijen) {
-  const ClanoviStabla k = Clanovi(korijen);
+std::size_t CvorovaLinearnog(const Cvor* korijen, const VrstaPretrage& vrsta) {
+  const ClanoviStabla k = Clanovi(korijen, vrsta);
   // Whether the denominator is squared is the fit's choice.
   VrijednostiClanova w;
   std::vector<double> koef;

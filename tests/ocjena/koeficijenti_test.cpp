@@ -1,4 +1,4 @@
-#include "evolution/koeficijenti.h"
+#include "ocjena/koeficijenti.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "evolution/dubina.h"
 #include "evolution/evolucija.h"
 #include "evolution/fronta.h"
 #include "evolution/jedinka.h"
-#include "evolution/vrednovanje.h"
+#include "ocjena/dobrota_stabla.h"
+#include "ocjena/vrednovanje.h"
 #include "podrska/podrska.h"
 #include "stanje/stanje.h"
 #include "tree/prijenos.h"
@@ -26,28 +26,26 @@ class KoeficijentiTest : public NagibarTest {
  protected:
   void SetUp() override {
     NagibarTest::SetUp();
-    poSrednjima = true;
-    linearniKoeficijenti = true;
+    vrsta.poSrednjima = true;
+    vrsta.linearni = true;
   }
   void TearDown() override {
-    poSrednjima = false;
-    linearniKoeficijenti = false;
-    kvocijentUKorijenu = false;
-    dubinaStabla = MAKS_DUBINA;
     aktivnaFronta = nullptr;
     NagibarTest::TearDown();
   }
+  // The kind of search that fits: by interval means, its terms' coefficients.
+  VrstaPretrage vrsta;
   Cvor* kv(Cvor* c) { return op("^", {c, k("2.000000")}); }
   // The tree fitted to the rounding level, its formula scoring as its text
   // does, to the bit, and its coefficients the given ones to rounding.
   void naRaziniSKoeficijentima(Cvor* t, const std::vector<double>& tocni) {
-    EXPECT_LE(DobrotaLinearnog(t), PragSrednjih);
-    Cvor* formula = LinearnoStablo(t);
-    EXPECT_EQ(bitovi(SrednjePrekoEvaluatora(formula->ToStr())), bitovi(DobrotaLinearnog(t)))
+    EXPECT_LE(DobrotaLinearnog(t, vrsta), PragSrednjih);
+    Cvor* formula = LinearnoStablo(t, vrsta);
+    EXPECT_EQ(bitovi(SrednjePrekoEvaluatora(formula->ToStr())), bitovi(DobrotaLinearnog(t, vrsta)))
         << formula->ToStr();
     Pusti(formula);
     std::vector<double> koef;
-    ASSERT_TRUE(Koeficijenti(t, koef));
+    ASSERT_TRUE(Koeficijenti(t, vrsta, koef));
     ASSERT_EQ(koef.size(), tocni.size());
     for (std::size_t i = 0; i < koef.size(); ++i) EXPECT_NEAR(koef[i], tocni[i], 1e-9) << i;
   }
@@ -64,24 +62,24 @@ TEST_F(KoeficijentiTest, TheScoreIsThatOfTheFormulaWithItsCoefficientsWrittenIn)
     const char* f;
     double a, b;
   } uzorci[] = {{"x^3+x^2+x", -1, 1}, {"exp(x)*sin(x)", 0, 3}, {"x*log(x)", 0.5, 3}};
-  dubinaStabla = 5;
+  vrsta.dubina = 5;
   int kostura = 0, kvocijenata = 0, kvadrata = 0;
   PrimljeneKonstante primljene;
   // Trees built here take their operators from the table of all of them,
   // which another process does not index: only drawn trees are sent.
   auto provjeri = [&](Jedinka& j, bool posalji) {
-    Cvor* formula = LinearnoStablo(j.korijen);
+    Cvor* formula = LinearnoStablo(j.korijen, vrsta);
     OblikStabla(j.korijen);
     OblikStabla(formula);
-    EXPECT_EQ(CvorovaLinearnog(j.korijen), formula->velicina);
+    EXPECT_EQ(CvorovaLinearnog(j.korijen, vrsta), formula->velicina);
     std::size_t dodanih = 0;
-    const double d = DobrotaLinearnog(j.korijen, &dodanih);
+    const double d = DobrotaLinearnog(j.korijen, vrsta, &dodanih);
     EXPECT_EQ(j.korijen->velicina + dodanih, formula->velicina);
     // Fitted over the square, the formula c0 + (c' + ...) / D' has D ^ 2 for D'.
     const Cvor* d2 = formula->djeca.size() == 2 && formula->djeca[1]->djeca.size() == 2
                          ? formula->djeca[1]->djeca[1]
                          : nullptr;
-    const ClanoviStabla c = Clanovi(j.korijen);
+    const ClanoviStabla c = Clanovi(j.korijen, vrsta);
     kvadrata += c.nazivnik && d2 && d2->djeca.size() == 2 &&
                 d2->djeca[0]->ToStr() == c.nazivnik->ToStr() && d2->ToStr() != c.nazivnik->ToStr();
     EXPECT_EQ(bitovi(j.dobrota), bitovi(d)) << j.ToStr();
@@ -101,27 +99,28 @@ TEST_F(KoeficijentiTest, TheScoreIsThatOfTheFormulaWithItsCoefficientsWrittenIn)
     // Both ways of fitting: over the root's sums, and a quotient at the
     // root over its denominator.
     for (bool nazivnik : {false, true}) {
-      kvocijentUKorijenu = nazivnik;
+      vrsta.nazivnik = nazivnik;
       for (int i = 0; i < 300; ++i) {
-        Jedinka j;
-        const ClanoviStabla c = Clanovi(j.korijen);
+        Jedinka j(vrsta);
+        const ClanoviStabla c = Clanovi(j.korijen, vrsta);
         kostura += c.clanovi.size() > 2;
         kvocijenata += c.nazivnik != nullptr;
         provjeri(j, true);
       }
     }
-    kvocijentUKorijenu = false;
+    vrsta.nazivnik = false;
     // Nine terms, one more than are fitted one by one: c0 + c1 * the sum.
     // The random trees filled the pool of constants: emptied, with no tree
     // left that points into it, so that the constants below fit.
     konstante.erase(konstante.begin() + 1, konstante.end());
     Cvor* zbroj = x();
-    for (int i = 0; i < 8; ++i) zbroj = op(i % 2 ? "+" : "-", {zbroj, op("sin", {op("*", {k("2.000000"), x()})})});
-    const ClanoviStabla c = Clanovi(zbroj);
+    for (int i = 0; i < 8; ++i)
+      zbroj = op(i % 2 ? "+" : "-", {zbroj, op("sin", {op("*", {k("2.000000"), x()})})});
+    const ClanoviStabla c = Clanovi(zbroj, vrsta);
     EXPECT_TRUE(c.cijeloStablo);
     ASSERT_EQ(c.clanovi.size(), 1u);
     EXPECT_EQ(c.clanovi[0], zbroj);
-    Jedinka j(zbroj);
+    Jedinka j(zbroj, vrsta);
     provjeri(j, false);
   }
   EXPECT_GT(kostura, 0) << "no tree of several terms";
@@ -145,29 +144,47 @@ TEST_F(KoeficijentiTest, TheRightTermsWithWrongFactorsScoreAtTheRoundingLevel) {
     std::function<Cvor*()> stablo;
     std::vector<double> koeficijenti;  // c0, then each term's factor as written
   } slucajevi[] = {
-      {"x^6+x^5+x^4+x^3+x^2+x", -1, 1,
+      {"x^6+x^5+x^4+x^3+x^2+x",
+       -1,
+       1,
        [&] {
          return op("+", {op("+", {op("+", {pot("5.000000"), pot("4.000000")}),
                                   op("+", {pot("3.000000"), kv(x())})}),
                          op("+", {x(), k("1.000000")})});
        },
        {1, 6, 5, 4, 3, 2, 0}},
-      {"x^6+x^5+x^4+x^3+x^2+x", -1, 1,
+      {"x^6+x^5+x^4+x^3+x^2+x",
+       -1,
+       1,
        [&] {
-         return op("+", {op("+", {op("+", {pot("5.000000"), pot("4.000000")}),
-                                  op("+", {pot("3.000000"), op("*", {x(), x()})})}),
-                         op("+", {x(), op("+", {op("^", {k("2.000000"), x()}), op("cos", {x()})})})});
+         return op("+",
+                   {op("+", {op("+", {pot("5.000000"), pot("4.000000")}),
+                             op("+", {pot("3.000000"), op("*", {x(), x()})})}),
+                    op("+", {x(), op("+", {op("^", {k("2.000000"), x()}), op("cos", {x()})})})});
        },
        {1, 6, 5, 4, 3, 2, 0, 0}},
-      {"exp(x)*sin(x)", 0, 2,
+      {"exp(x)*sin(x)",
+       0,
+       2,
        [&] {
          return op("-", {op("*", {op("exp", {x()}), op("sin", {x()})}),
                          op("*", {op("cos", {x()}), op("exp", {x()})})});
        },
        {0, 1, -1}},
-      {"x/(1+x^2)", 0, 3,
-       [&] { return op("+", {nazivnik(), op("*", {kv(x()), nazivnik()})}); }, {0, 1, -1}},
-      {"3*sin(x)^2+x", 0, 3, [&] { return op("sin", {op("*", {k("2.000000"), x()})}); }, {1, 3}},
+      {"x/(1+x^2)",
+       0,
+       3,
+       [&] {
+         return op("+", {nazivnik(), op("*", {kv(x()), nazivnik()})});
+       },
+       {0, 1, -1}},
+      {"3*sin(x)^2+x",
+       0,
+       3,
+       [&] {
+         return op("sin", {op("*", {k("2.000000"), x()})});
+       },
+       {1, 3}},
   };
   for (const auto& c : slucajevi) {
     SCOPED_TRACE(c.f);
@@ -175,14 +192,14 @@ TEST_F(KoeficijentiTest, TheRightTermsWithWrongFactorsScoreAtTheRoundingLevel) {
     Cvor* t = c.stablo();
     EXPECT_GT(DobrotaSrednjihStabla(t), 1e-3) << "the factors are wrong as written";
     naRaziniSKoeficijentima(t, c.koeficijenti);
-    Jedinka j(t);
-    EXPECT_TRUE(DosegnutCilj(j.dobrota));
+    Jedinka j(t, vrsta);
+    EXPECT_TRUE(DosegnutCilj(j.dobrota, vrsta));
   }
   // A fit at the level but not far below it ends no run of such a search.
-  EXPECT_FALSE(DosegnutCilj(PragSrednjih));
-  EXPECT_TRUE(DosegnutCilj(OMJER_CILJA_LINEARNIH * PragSrednjih));
-  linearniKoeficijenti = false;
-  EXPECT_TRUE(DosegnutCilj(PragSrednjih));
+  EXPECT_FALSE(DosegnutCilj(PragSrednjih, vrsta));
+  EXPECT_TRUE(DosegnutCilj(OMJER_CILJA_LINEARNIH * PragSrednjih, vrsta));
+  vrsta.linearni = false;
+  EXPECT_TRUE(DosegnutCilj(PragSrednjih, vrsta));
 }
 
 // Without + or * the coefficients cannot be written in: the tree is scored
@@ -196,8 +213,8 @@ TEST_F(KoeficijentiTest, AQuotientAtTheRootIsFittedOverItsDenominatorWhereTheSea
   uzorakOd("x/(1+x^2)", 0, 3);
   Cvor* d = op("+", {k("1.000000"), op("*", {x(), x()})});
   Cvor* t = op("/", {op("+", {op("*", {x(), x()}), k("1.000000")}), op("*", {d, new Cvor(d)})});
-  EXPECT_GT(DobrotaLinearnog(t), 1e-3);
-  kvocijentUKorijenu = true;
+  EXPECT_GT(DobrotaLinearnog(t, vrsta), 1e-3);
+  vrsta.nazivnik = true;
   naRaziniSKoeficijentima(t, {0, -1, 1, 0});
   Pusti(t);
 }
@@ -208,7 +225,7 @@ TEST_F(KoeficijentiTest, AQuotientAtTheRootIsFittedOverItsDenominatorWhereTheSea
 // Without ^ the square cannot be written, and the fit is over the
 // denominator as it stands.
 TEST_F(KoeficijentiTest, AQuotientIsFittedOverTheSquareOfItsDenominatorWhereThatFitsBetter) {
-  kvocijentUKorijenu = true;
+  vrsta.nazivnik = true;
   omoguci({"+", "-", "*", "/"});
   for (bool potencija : {false, true}) {
     SCOPED_TRACE(potencija);
@@ -216,15 +233,15 @@ TEST_F(KoeficijentiTest, AQuotientIsFittedOverTheSquareOfItsDenominatorWhereThat
     uzorakOd("x/(1+x^2)", 0, 3);
     Cvor* t = op("/", {op("+", {op("*", {x(), x()}), k("1.000000")}),
                        op("+", {k("1.000000"), op("*", {x(), x()})})});
-    Cvor* formula = LinearnoStablo(t);
+    Cvor* formula = LinearnoStablo(t, vrsta);
     OblikStabla(t);
     OblikStabla(formula);
-    EXPECT_EQ(CvorovaLinearnog(t), formula->velicina);
+    EXPECT_EQ(CvorovaLinearnog(t, vrsta), formula->velicina);
     Pusti(formula);
     if (potencija)
       naRaziniSKoeficijentima(t, {0, -1, 1, 0});
     else
-      EXPECT_GT(DobrotaLinearnog(t), 1e-3);
+      EXPECT_GT(DobrotaLinearnog(t, vrsta), 1e-3);
     Pusti(t);
   }
 }
@@ -234,9 +251,9 @@ TEST_F(KoeficijentiTest, WithoutSumOrProductTheTreeStandsAsItIs) {
   uzorakOd("sin(x)", 0, 3);
   Cvor* t = op("cos", {x()});
   std::vector<double> koef;
-  EXPECT_FALSE(Koeficijenti(t, koef));
-  EXPECT_EQ(bitovi(DobrotaLinearnog(t)), bitovi(DobrotaSrednjihStabla(t)));
-  Cvor* f = LinearnoStablo(t);
+  EXPECT_FALSE(Koeficijenti(t, vrsta, koef));
+  EXPECT_EQ(bitovi(DobrotaLinearnog(t, vrsta)), bitovi(DobrotaSrednjihStabla(t)));
+  Cvor* f = LinearnoStablo(t, vrsta);
   EXPECT_EQ(f->ToStr(), t->ToStr());
   Pusti(f);
   Pusti(t);
@@ -247,17 +264,17 @@ TEST_F(KoeficijentiTest, WithoutSumOrProductTheTreeStandsAsItIs) {
 TEST_F(KoeficijentiTest, ASearchKeepsItsFormulasInTheFrontAndStopsAtTheDerivative) {
   omoguci({"+", "-", "*", "/", "sin", "cos"});
   uzorakOd("3*sin(x)+x^2/2", 0, 3);
-  cijeleKonstante = 5;
-  dubinaStabla = 5;
+  vrsta.cijeleKonstante = 5;
+  vrsta.dubina = 5;
   Fronta fronta;
   aktivnaFronta = &fronta;
   lazniSat.korakPoCitanju = 1e-3 * TIKOVA_U_SEKUNDI;
-  Jedinka* najbolja = new Jedinka();
-  for (pokretanje = 0; pokretanje < 8 && !DosegnutCilj(najbolja->dobrota); ++pokretanje)
-    Evolucija(najbolja);
+  Jedinka* najbolja = new Jedinka(vrsta);
+  for (pokretanje = 0; pokretanje < 8 && !DosegnutCilj(najbolja->dobrota, vrsta); ++pokretanje)
+    Evolucija(najbolja, vrsta);
   aktivnaFronta = nullptr;
-  cijeleKonstante = 0;
-  EXPECT_TRUE(DosegnutCilj(najbolja->dobrota)) << najbolja->ToStr();
+  vrsta.cijeleKonstante = 0;
+  EXPECT_TRUE(DosegnutCilj(najbolja->dobrota, vrsta)) << najbolja->ToStr();
   ASSERT_GT(fronta.velicina(), 0u);
   bool nasla = false;
   for (const Fronta::Clan& c : fronta.clanovi()) {

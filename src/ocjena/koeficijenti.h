@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "ocjena/vrsta_pretrage.h"
 #include "tree/cvor.h"
 
 // Coefficients of a tree's terms by least squares, for the searches that
@@ -12,11 +13,8 @@
 // scores each tree as the formula
 //   c0 + (the tree with each term t_j written as c_j * t_j),
 // with the c that fit the interval means of the terms best to the quotients,
-// and hands that formula on wherever a tree leaves the search.
-
-// Set in the process of a search that scores so, before its first tree;
-// only together with poSrednjima.
-extern bool linearniKoeficijenti;
+// and hands that formula on wherever a tree leaves the search: a search whose
+// VrstaPretrage::linearno() holds.
 
 // A search that fits coefficients ends its run this far below PragSrednjih:
 // eight free coefficients come within the level without the derivative
@@ -27,12 +25,9 @@ inline constexpr double OMJER_CILJA_LINEARNIH = 1e-4;
 // Most terms fitted one by one; a tree with more is fitted as one term.
 inline constexpr std::size_t NAJVISE_CLANOVA = 8;
 
-// Whether a tree whose root is a quotient is fitted over its denominator
-// (below); set in the process of a search that fits so, before it starts.
-extern bool kvocijentUKorijenu;
-
 // The terms of `korijen` in tree order, each with its sign (-1 where an odd
-// number of differences subtract it). A tree whose root is a quotient has
+// number of differences subtract it). In a search of a kind whose
+// kvocijentUKorijenu() holds, a tree whose root is a quotient has
 // the terms of its numerator, and is fitted as
 //   c0 + (c' + the numerator with each term written as c_j * t_j) / D,
 // D its denominator as it stands or its square, whichever fits better: a
@@ -45,7 +40,7 @@ struct ClanoviStabla {
   const Cvor* nazivnik = nullptr;  // the denominator of a quotient at the root
   bool cijeloStablo = false;       // `kostur` is the only term
 };
-ClanoviStabla Clanovi(const Cvor* korijen);
+ClanoviStabla Clanovi(const Cvor* korijen, const VrstaPretrage& vrsta);
 
 // The coefficients that fit the interval means of the terms of `korijen` over
 // uzorakSrednjih to the quotients of uzorak by least squares: c0 first, then
@@ -57,7 +52,7 @@ ClanoviStabla Clanovi(const Cvor* korijen);
 // factor keeps the term as it is (1, or -1 under a subtracting difference).
 // The values of the terms come from the node-by-node evaluation; false, with
 // no coefficients, where it cannot take the tree.
-bool Koeficijenti(Cvor* korijen, std::vector<double>& koeficijenti);
+bool Koeficijenti(Cvor* korijen, const VrstaPretrage& vrsta, std::vector<double>& koeficijenti);
 
 // The score by interval means of LinearnoStablo(korijen), computed from the
 // terms' values with the same arithmetic in the same order as that tree's,
@@ -66,13 +61,13 @@ bool Koeficijenti(Cvor* korijen, std::vector<double>& koeficijenti);
 // Where `dodanih` is given, it receives the nodes that formula adds to the
 // tree: CvorovaLinearnog(korijen) is korijen's count and these, without
 // fitting again (a search asks it of every tree it scores).
-double DobrotaLinearnog(Cvor* korijen, std::size_t* dodanih = nullptr);
+double DobrotaLinearnog(Cvor* korijen, const VrstaPretrage& vrsta, std::size_t* dodanih = nullptr);
 
 // The tree with its coefficients written in: a new tree (the caller lets go
 // of it with Pusti), whose constants are written exactly and kept for as long
 // as the process runs. A tree the evaluation cannot take comes back as a copy.
-Cvor* LinearnoStablo(Cvor* korijen);
+Cvor* LinearnoStablo(Cvor* korijen, const VrstaPretrage& vrsta);
 
 // The node count of LinearnoStablo(korijen), without building it; the
 // tree's kept node counts must be known (OblikStabla).
-std::size_t CvorovaLinearnog(const Cvor* korijen);
+std::size_t CvorovaLinearnog(const Cvor* korijen, const VrstaPretrage& vrsta);

@@ -1,4 +1,4 @@
-#include "evolution/vrednovanje.h"
+#include "ocjena/vrednovanje.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,7 +12,7 @@
 #endif
 
 #include "evaluator/racun.h"
-#include "evolution/pozivi_stabla.h"
+#include "ocjena/pozivi_stabla.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "evolution/kazna.h"
+#include "ocjena/kazna.h"
 
 #include <gtest/gtest.h>
 

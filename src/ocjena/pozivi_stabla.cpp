@@ -1,4 +1,4 @@
-#include "evolution/pozivi_stabla.h"
+#include "ocjena/pozivi_stabla.h"
 
 #include <array>
 #include <cstring>

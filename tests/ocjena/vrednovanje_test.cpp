@@ -1,4 +1,4 @@
-#include "evolution/vrednovanje.h"
+#include "ocjena/vrednovanje.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,9 @@
 #include "evolution/jedinka.h"
 #include "evolution/krizanje.h"
 #include "evolution/populacija.h"
-#include "evolution/pozivi_stabla.h"
-#include "evolution/vrednovanje.h"
+#include "ocjena/dobrota_stabla.h"
+#include "ocjena/pozivi_stabla.h"
+#include "ocjena/vrednovanje.h"
 #include "podrska/podrska.h"
 #include "stanje/stanje.h"
 #include "tree/vrsta_cvora.h"
@@ -166,19 +167,20 @@ class VrednovanjeTest : public NagibarTest {
   }
 
   // `broj` random trees, and the crossover child of every two neighbours
-  // mutated `mutacija` times, each shown to `usporedi` as it is scored.
+  // mutated `mutacija` times, each shown to `usporedi` as it is scored; all
+  // as a search of kind `vrsta` makes and scores them.
   template <typename F>
-  void stablaIPotomci(int broj, int mutacija, F usporedi) {
+  void stablaIPotomci(int broj, int mutacija, F usporedi, const VrstaPretrage& vrsta = {}) {
     std::vector<Jedinka*> jedinke;
     for (int i = 0; i < broj; ++i) {
-      jedinke.push_back(new Jedinka());
+      jedinke.push_back(new Jedinka(vrsta));
       usporedi(jedinke.back());
     }
     for (std::size_t i = 0; i + 1 < jedinke.size() && !HasFatalFailure(); ++i) {
-      Jedinka* dijete = Krizaj(jedinke[i], jedinke[i + 1]);
+      Jedinka* dijete = Krizaj(jedinke[i], jedinke[i + 1], vrsta);
       usporedi(dijete);
       for (int m = 0; m < mutacija && !HasFatalFailure(); ++m) {
-        dijete->Mutiraj();
+        dijete->Mutiraj(vrsta);
         usporedi(dijete);
       }
       delete dijete;
@@ -523,10 +525,8 @@ void postaviSrednje(double r) {
 // trees, crossover children, mutants and the members of seeded searches (with
 // the memo on and off), against the evaluator at the 3n points, bit for bit.
 TEST_F(VrednovanjeTest, TheScoreByIntervalMeansNodeByNodeIsTheEvaluatorsBitForBit) {
-  struct PoSrednjima {
-    PoSrednjima() { poSrednjima = true; }
-    ~PoSrednjima() { poSrednjima = false; }
-  } poSrednjimaDok;
+  VrstaPretrage vrsta;
+  vrsta.poSrednjima = true;
   long jedinki = 0, sGreskom = 0, nan = 0;
   auto usporediSrednje = [&](const Jedinka* j) {
     const double r = DobrotaSrednjihStabla(j->korijen);
@@ -557,13 +557,13 @@ TEST_F(VrednovanjeTest, TheScoreByIntervalMeansNodeByNodeIsTheEvaluatorsBitForBi
     postaviSrednje(1.0 / 64);
     UkljuciPamcenjeDobrota(c.pamcenje);
     generator.stanje = 777;
-    stablaIPotomci(40, 10, usporediSrednje);
+    stablaIPotomci(40, 10, usporediSrednje, vrsta);
     // Each step's child right after the step, and the members the memo
     // answered for among them at the end.
     static std::vector<const Jedinka*> ocijenjene;
     ocijenjene.clear();
     PosmatracDobrote = [](const Jedinka* j) { ocijenjene.push_back(j); };
-    Populacija populacija;
+    Populacija populacija(vrsta);
     for (int i = 0; i < 1500 && !HasFatalFailure(); ++i) {
       ocijenjene.clear();
       Korak(populacija);
@@ -584,13 +584,12 @@ TEST_F(VrednovanjeTest, TheScoreByIntervalMeansNodeByNodeIsTheEvaluatorsBitForBi
 TEST_F(VrednovanjeTest, AnErrorAtAnyOfAStepsNodesCostsTheCap) {
   uzorakOkoNule();
   postaviSrednje(1.0 / 64);
-  struct PoSrednjima {
-    PoSrednjima() { poSrednjima = true; }
-    ~PoSrednjima() { poSrednjima = false; }
-  } poSrednjimaDok;
-  for (Cvor* c : {op("ln", {x()}), op("/", {k("1.000000"), x()}),
-                  op("ln", {op("-", {x(), k("-1.010000")})}), op("/", {x(), op("-", {x(), x()})})}) {
-    Jedinka j(c);
+  VrstaPretrage vrsta;
+  vrsta.poSrednjima = true;
+  for (Cvor* c :
+       {op("ln", {x()}), op("/", {k("1.000000"), x()}), op("ln", {op("-", {x(), k("-1.010000")})}),
+        op("/", {x(), op("-", {x(), x()})})}) {
+    Jedinka j(c, vrsta);
     EXPECT_EQ(bitovi(j.dobrota), bitovi(DobrotaSrednjihStabla(j.korijen))) << j.ToStr();
     EXPECT_GE(j.dobrota, 1e4) << j.ToStr();
   }
