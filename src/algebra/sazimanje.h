@@ -53,3 +53,19 @@ Sazetak SazmiRezultat(const Cvor* korijen, const std::string& f, const std::vect
 std::vector<std::optional<std::string>> OcjeneTekstova(const std::vector<std::string>& tekstovi,
                                                        const std::string& f,
                                                        const std::vector<double>& apscise);
+
+// The formula's text without the terms of its sum that are rounding noise:
+// those whose largest magnitude over the abscissae is at most `udio` of the
+// formula's (a fitted constant 1e-16 beside terms of size 1), each number
+// written with the fewest digits that read back to it. Only a term with a
+// finite value at every abscissa goes. Nothing when no term goes or the
+// text cannot be read.
+std::optional<std::string> BezSitnihClanova(const std::string& tekst,
+                                            const std::vector<double>& apscise, double udio);
+
+// How far the terms of the formula's sum cancel each other: the largest,
+// over the abscissae where it has a value, of their magnitudes summed,
+// against the formula's largest magnitude there; 1 for a formula that is
+// no sum, at least 1 for any. Nothing when it cannot be evaluated.
+std::optional<double> PonistavanjeClanova(const std::string& tekst,
+                                          const std::vector<double>& apscise);

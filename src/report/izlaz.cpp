@@ -1,16 +1,19 @@
 #include "report/izlaz.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "algebra/sazimanje.h"
 #include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
 #include "platform/konzola.h"
+#include "report/ciscenje.h"
 #include "report/datoteka.h"
 #include "report/dotjerivanje.h"
 #include "report/ispis.h"
 #include "report/jednakost.h"
 #include "stanje/stanje.h"
+#include "tree/cvor.h"
 
 namespace {
 
@@ -48,19 +51,30 @@ void provjeriBrojevima(std::optional<std::string>& ocjena, const std::string& te
 // has its constants tuned where that counts (at the rounding level, only
 // snapped), and the verdict then concerns the tuned formula, the row
 // printed just above it.
-void ispisiSazetak(const Jedinka* j) {
+void ispisiSazetak(const Cvor* korijen) {
   const std::vector<double> apscise = ApsciseUzorka();
-  Sazetak s = SazmiRezultat(j->korijen, TekstFunkcije, apscise);
-  const std::string tekst = j->ToStr();
+  Sazetak s = SazmiRezultat(korijen, TekstFunkcije, apscise);
+  const std::string tekst = korijen->ToStr();
   if (s.ocjena && !JednakaOcjena(*s.ocjena))
     provjeriBrojevima(s.ocjena, tekst, KazneTeksta(tekst).srednje);
   // A result equal only by numbers may become equal by algebra once its
   // fitted factors are snapped.
   std::optional<Dotjerano> d;
-  if (!s.ocjena || *s.ocjena != JEDNAKO) d = Dotjeraj(j->korijen);
+  if (!s.ocjena || *s.ocjena != JEDNAKO) d = Dotjeraj(korijen);
+  if (d) {
+    Kazne k{d->kazna, d->srednje};
+    if (OcistiTekst(d->tekst, k)) {
+      d->kazna = k.kazna;
+      d->srednje = k.srednje;
+    }
+  }
   if (d && s.derivacija) {
     s.ocjena = OcjeneTekstova({d->tekst}, TekstFunkcije, apscise)[0];
     provjeriBrojevima(s.ocjena, d->tekst, d->srednje);
+  }
+  if (s.sazeto) {
+    Kazne k = KazneTeksta(*s.sazeto);
+    OcistiTekst(*s.sazeto, k);
   }
   if (s.sazeto) IspisiRedakIspod("Sazeto: " + *s.sazeto);
   if (d)
@@ -79,9 +93,12 @@ void Izlaz(const Jedinka* j) {
     ispisiTekst("Gotovo! Najbolja nadena funkcija:");
     gotoxy(1, 18);
   }
-  ispisiTekst(j->ToStr());
+  // The tree the search holds, without the zero terms of a fitted one
+  // where its values stay the same.
+  std::unique_ptr<Cvor> korijen(BezNultihClanova(j->korijen));
+  ispisiTekst(korijen->ToStr());
   ispisiTekst("\n");
-  ispisiSazetak(j);
+  ispisiSazetak(korijen.get());
   zapisiZaGnuplot();
   zapisiUzorak();
 }
