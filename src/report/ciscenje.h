@@ -6,11 +6,13 @@
 
 class Cvor;
 
-// Below this share of a formula's size a term is rounding noise: a fitted
-// constant of 1e-16 beside terms of size 1, a constant row of 1e-10 where
-// the sample's quotients are of size 1. Far above the rounding of doubles
-// (2e-16 a step), far below any term that shapes a curve on the screen.
-inline constexpr double UDIO_SUMA = 1e-9;
+// Below this share of a formula's size a term is noise: a fitted constant
+// of 1e-16 beside terms of size 1 (rounding), or of 1.5e-7 where tuning
+// stopped short of the 0 that an odd derivative over a symmetric interval
+// asks for; a constant row of 1e-10 where the sample's quotients are of
+// size 1. Such a term changes no digit of the six a formula is shown with,
+// nor a pixel of its curve; the scores decide whether it may go.
+inline constexpr double UDIO_SUMA = 1e-6;
 
 // A copy of the tree without its zero terms, where its values stay those
 // of the tree at every point it is scored at: (0)*(T) and (T)*(0) become 0

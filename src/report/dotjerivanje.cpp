@@ -323,8 +323,8 @@ std::optional<Dotjerano> ZaokruziZapis(const std::string& sazet, long budzet, bo
   const bool novo = izPrilagodenih && tocni;
   if (t.konstante == p.konstante && !razlomak && !novo) return std::nullopt;
   bool prihvacen = false;
-  std::optional<Dotjerano> d = najkraciZapis(
-      p, t, [&](double z) { return ZapisDrziRazinu(z, t.srednje); }, prihvacen);
+  std::optional<Dotjerano> d =
+      najkraciZapis(p, t, [&](double z) { return ZapisDrziRazinu(z, t.srednje); }, prihvacen);
   if (!prihvacen || (d->tekst == sazet && !novo)) return std::nullopt;
   return d;
 }
@@ -364,7 +364,8 @@ std::optional<Dotjerano> Dotjeraj(const Cvor* korijen) {
   const double dovoljno = t->srednje + GUBITAK_ZAPISA * (pocetne.srednje - t->srednje);
   bool prihvacen = false;
   std::optional<Dotjerano> d = najkraciZapis(
-      p, *t, [&](double z) { return razina ? ZapisDrziRazinu(z, t->srednje) : z <= dovoljno; },
+      p, *t,
+      [&](double z) { return razina ? ZapisDrziRazinu(z, t->srednje) : z <= dovoljno; },
       prihvacen);
   if (prihvacen) return d;
   if (!d || !(d->srednje < granica || naRazini(d->srednje))) return std::nullopt;

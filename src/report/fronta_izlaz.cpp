@@ -134,8 +134,7 @@ void procitajPonovo(std::string& tekst, Kazne& kazne, double n, double& rad) {
 void zaokruziZapis(std::string& tekst, Kazne& kazne, double n, double& rad) {
   if (rad + 2 * n > RAD_ALGEBRE || prekidZatrazen) return;
   rad += 2 * n;
-  std::optional<Dotjerano> d =
-      ZaokruziZapis(tekst, BudzetDotjerivanja(static_cast<std::size_t>(n)));
+  std::optional<Dotjerano> d = ZaokruziZapis(tekst, BudzetDotjerivanja(static_cast<std::size_t>(n)));
   if (!d) return;
   tekst = std::move(d->tekst);
   kazne = {d->kazna, d->srednje};

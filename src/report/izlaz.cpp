@@ -23,7 +23,9 @@ void zapisiZaGnuplot() {
   std::size_t n = MeduRezultati.size();
   for (std::size_t k = 1; k <= n; ++k) {
     const Jedinka* j = MeduRezultati[k - 1];
-    std::fprintf(f, "plot \"uzorak\", %s\n", j->ToGnu().c_str());
+    // As the result is shown: without the zero terms that change no value.
+    std::unique_ptr<Cvor> korijen(BezNultihClanova(j->korijen));
+    std::fprintf(f, "plot \"uzorak\", %s\n", korijen->ToGnu().c_str());
     std::fprintf(f, "pause -1 \" medurezultat %zu/%zu dobrota = %lf \" \n\n", k, n, j->dobrota);
   }
   ZatvoriPrivremenu(f, "ZaGnuplot.novi", "ZaGnuplot");
