@@ -576,7 +576,62 @@ double najvecaVelicina(const std::vector<double>& v, bool svuda) {
   return m;
 }
 
+// The product of the bases that e divides by, each to the power it is
+// divided by: (x+x^3)^2 for -2*x^3/(x+x^3)^2; 1 for none. Where that
+// product is 0, the writing fails.
+ex nazivnici(const ex& e) {
+  if (is_a<GiNaC::power>(e) && is_a<numeric>(e.op(1)) && ex_to<numeric>(e.op(1)).is_negative()) {
+    const numeric k = ex_to<numeric>(e.op(1));
+    return GiNaC::pow(e.op(0), k.is_integer() ? -k : numeric(1)) * nazivnici(e.op(0));
+  }
+  ex n = 1;
+  for (const ex& o : e) n *= nazivnici(o);
+  return n;
+}
+
+// Whether the writing e fails nowhere the writing d does not: every
+// divisor of e divides d's divisors, so that their quotient needs no
+// denominator. Whatever GiNaC cannot bring to one denominator counts as
+// failing.
+bool neFaliViseOd(const ex& e, const ex& d) {
+  const ex omjer = GiNaC::normal(nazivnici(d) / nazivnici(e));
+  return !omjer.denom().has(algebra::varijabla());
+}
+
 }  // namespace
+
+std::vector<JednakiZapis> ZapisiJednakog(const std::string& tekst, const std::string& f) {
+  std::vector<JednakiZapis> zapisi;
+  try {
+    std::optional<ex> e = formula(tekst);
+    std::optional<ex> d = derivacija(f);
+    if (!e || !d || velicina(*e, MAKS_CVOROVA_RAZVOJA) > MAKS_CVOROVA_RAZVOJA) return zapisi;
+    std::optional<ex> ds = slozi(*d);
+    if (!ds) return zapisi;
+    auto dodaj = [&](const ex& oblik, bool derivacija) {
+      if (!neFaliViseOd(oblik, *ds)) return;
+      std::optional<std::string> t =
+          derivacija ? napisi(oblik) : algebra::zapisi(oblik, algebra::NAJKRACE_TOCNO);
+      if (!t) return;
+      for (const JednakiZapis& z : zapisi)
+        if (z.tekst == *t) return;
+      zapisi.push_back({*t, derivacija});
+    };
+    dodaj(*ds, true);
+    dodaj(*e, false);
+    const ex normalni = GiNaC::normal(*e);
+    dodaj(normalni, false);
+    dodaj(GiNaC::factor(normalni), false);
+    // The shortest first; on a tie the derivative's own text, equal by algebra.
+    std::stable_sort(zapisi.begin(), zapisi.end(),
+                     [](const JednakiZapis& a, const JednakiZapis& b) {
+                       return a.tekst.size() < b.tekst.size();
+                     });
+  } catch (...) {
+    zapisi.clear();
+  }
+  return zapisi;
+}
 
 std::optional<std::string> BezSitnihClanova(const std::string& tekst,
                                             const std::vector<double>& apscise, double udio) {

@@ -224,6 +224,30 @@ bool ocisti(RedakFronte& r) {
   return !KonstantaBlizuNule(r.formula);
 }
 
+// A row equal to the derivative in its shortest writing that stays equal
+// and fails nowhere the derivative does not (ZapisiJednakog), scored as
+// written: at the rounding level, or within a thousandth of the row's own
+// score where the row is not. The derivative's own text is equal by
+// algebra, whatever the verdict of the row's. `rad` is charged with the
+// nodes simplified.
+void najjednostavniji(RedakFronte& r, double& rad) {
+  const double n = static_cast<double>(r.cvorova);
+  if (!JednakaOcjena(r.ocjena) || rad + n > RAD_ALGEBRE || prekidZatrazen) return;
+  rad += n;
+  for (const JednakiZapis& z : ZapisiJednakog(r.formula, TekstFunkcije)) {
+    if (z.tekst == r.formula) return;
+    const Kazne k = KazneTeksta(z.tekst);
+    const bool stoji = naRazini(r.srednje) ? naRazini(k.srednje)
+                                           : k.srednje <= r.srednje + GUBITAK_ZAPISA * r.srednje;
+    if (!stoji) continue;
+    r.formula = z.tekst;
+    r.kazna = k.kazna;
+    r.srednje = k.srednje;
+    if (z.derivacija) r.ocjena = JEDNAKO;
+    return;
+  }
+}
+
 // Only the rows whose score by interval means is below every smaller row's.
 template <typename T, typename Srednje>
 std::vector<T> padajuci(std::vector<T> v, Srednje srednje) {
@@ -359,6 +383,15 @@ std::vector<RedakFronte> RedoviFronte(const std::vector<Fronta::Clan>& clanovi) 
   redovi = padajuci(std::move(redovi), [](const RedakFronte& r) { return r.srednje; });
   if (redovi.empty()) return redovi;
   ocijeni(redovi, algebra);
+  double zapisi = 0;
+  for (RedakFronte& r : redovi) najjednostavniji(r, zapisi);
+  // Two rows equal to the derivative may now read the same: the smaller stays.
+  std::vector<RedakFronte> razliciti;
+  for (RedakFronte& r : redovi)
+    if (std::none_of(razliciti.begin(), razliciti.end(),
+                     [&](const RedakFronte& p) { return p.formula == r.formula; }))
+      razliciti.push_back(std::move(r));
+  redovi = std::move(razliciti);
   izmjeri(redovi);
   redovi[PreporucenaFronte(redovi)].preporucena = true;
   return redovi;

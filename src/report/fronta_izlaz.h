@@ -51,10 +51,11 @@ inline constexpr std::size_t MAKS_REDAKA_FRONTE = 8;
 // `ponistavanje` at most MAKS_PONISTAVANJA; failing that, of the rows that
 // fit, the one that cancels least (the front has nothing better to
 // offer); where none fits, PySR's rule on that score among the rows that
-// do not cancel (all rows when every one does): among those within 1.5 times their lowest, the one that buys the
-// most accuracy per node over the row before it, -ln(srednje / srednje
-// before) / (nodes - nodes before), the first row counting 0; the smaller
-// one on a tie. The row's index; 0 when empty.
+// do not cancel (all rows when every one does): among those within 1.5
+// times their lowest, the one that buys the most accuracy per node over
+// the row before it, -ln(srednje / srednje before) / (nodes - nodes
+// before), the first row counting 0; the smaller one on a tie. The row's
+// index; 0 when empty.
 std::size_t PreporucenaFronte(const std::vector<RedakFronte>& redovi);
 
 // Which of rows by increasing size with a strictly falling score by

@@ -434,6 +434,35 @@ TEST(BezSitnihClanova, DropsOnlyTermsBelowTheShare) {
   EXPECT_FALSE(BezSitnihClanova("1e-17*x", xs, 1e-9));  // no sum
 }
 
+// The writings of a formula equal to the derivative, shortest first: one
+// that divides by 0 where the derivative is defined never comes, the
+// derivative's own text always does, first on a tie.
+TEST(ZapisiJednakog, TheShortestWritingsThatFailNowhereTheDerivativeDoesNot) {
+  const struct {
+    const char* tekst;
+    const char* f;
+    const char* prvi;
+    bool derivacija;
+  } slucajevi[] = {
+      {"-2*x^3/(x+x^3)^2", "1/(1+x^2)", "-2*x/(1+x^2)^2", true},
+      {"2*x", "x^2", "2*x", true},
+      {"(1+x)*(1+x)-1-x^2+2*x^2*sin(x)^2+2*x^2*cos(x)^2", "x^2+x^3*2/3", "2*x+2*x^2", true},
+      {"-x/exp(x)+1/exp(x)", "x*exp(-x)", "-x*exp(-x)+exp(-x)", true},
+      // 1/x beside the derivative's 1/x: no new failure, and shorter.
+      {"(x^2+1)/x-x", "log(x)+x", "1/x", false},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.tekst);
+    const std::vector<JednakiZapis> z = ZapisiJednakog(s.tekst, s.f);
+    ASSERT_FALSE(z.empty());
+    EXPECT_EQ(z[0].tekst, s.prvi);
+    EXPECT_EQ(z[0].derivacija, s.derivacija);
+    for (std::size_t i = 1; i < z.size(); ++i) EXPECT_LE(z[i - 1].tekst.size(), z[i].tekst.size());
+    for (const JednakiZapis& w : z) EXPECT_NE(w.tekst, "-2*x^3/(x+x^3)^2");
+  }
+  EXPECT_TRUE(ZapisiJednakog("2*x", "floor(x)").empty());
+}
+
 TEST(SazetakProcesa, TheSameTreesGiveTheSameTextsInEveryProcess) {
   std::ifstream aslr("/proc/sys/kernel/randomize_va_space");
   int razina = 0;

@@ -240,6 +240,25 @@ TEST_F(FrontaIzlazTest, NoiseConstantsAndConstantsNearZeroAreNotShown) {
   EXPECT_EQ(r[0].srednje, SrednjePrekoEvaluatora(r[0].formula));
 }
 
+// A row equal to the derivative that is 0/0 at a point of the interval,
+// where the derivative is 0, is shown in a writing that is not, equal to
+// it by algebra and scored as written.
+TEST_F(FrontaIzlazTest, ARowEqualToTheDerivativeIsShownInItsSimplestSoundWriting) {
+  DonjaGranica = -2;
+  GornjaGranica = 2;
+  TekstFunkcije = "1/(1+x^2)";
+  ASSERT_EQ(parsiraj(TekstFunkcije), PARSIRAJ_USPJEH);
+  auto kub = [&] { return op("*", {x(), op("*", {x(), x()})}); };
+  ponudi(
+      op("/", {op("*", {k("-2.000000"), kub()}), op("^", {op("+", {x(), kub()}), k("2.000000")})}));
+  const std::vector<RedakFronte> r = RedoviFronte(fronta.nedominirani());
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].formula, "-2*x/(1+x^2)^2");
+  EXPECT_EQ(r[0].ocjena, " (jednako)");
+  EXPECT_EQ(r[0].srednje, SrednjePrekoEvaluatora(r[0].formula));
+  EXPECT_TRUE(r[0].preporucena);
+}
+
 // A fitted row whose constants only the algebra folds into one: the
 // folded numbers snap, and the row is the derivative by algebra.
 TEST_F(FrontaIzlazTest, AFittedRowsFoldedNumbersSnap) {
