@@ -204,7 +204,8 @@ close_root() {
 # /root/check-*.sh. check-installed.sh VERSION: from the PATH and in a new
 # directory, the version, a short run of one search on examples/polinom
 # (which no search solves in seconds) stopped by SIGINT, and the plots of
-# its result.
+# its result; then eight searches on it, whose fitted coefficients are
+# plotted too.
 write_checks() {
   cat >"$1/root/check-installed.sh" <<'EOF'
 set -euo pipefail
@@ -229,7 +230,26 @@ nagibar-plot
 rm ZaGnuplot.pdf
 (cd / && nagibar-plot "$w")
 [ -s ZaGnuplot.pdf ] || fail "nagibar-plot DIR made no ZaGnuplot.pdf"
-echo "nagibar --version, nagibar -j 1 stopped by SIGINT and nagibar-plot work from the PATH"
+# Eight searches, half of which fit coefficients and write them as their
+# shortest exact decimals: run to the end or stopped after a few seconds,
+# and plotted with the front.
+w8=$(mktemp -d /tmp/rad8.XXXXXX)
+cp /root/nagibar/examples/polinom/operatori /root/nagibar/examples/polinom/ulaz "$w8"
+cd "$w8"
+env --default-signal=INT nagibar -j 8 --sjeme 1 </dev/null >nagibar.out 2>&1 &
+for _ in $(seq 50); do kill -0 $! 2>/dev/null || break; sleep 0.1; done
+kill -INT $! 2>/dev/null || true
+s=0
+wait $! || s=$?
+[ $s -le 1 ] && grep -q "^Gotovo!" nagibar.out ||
+  fail "nagibar -j 8: status $s, its last lines: $(tail -n 3 nagibar.out)"
+grep -qE '^plot "uzorak", .*\(-?[0-9]+(\.[0-9]{1,5}|\.[0-9]{7,})?\)' ZaGnuplot ||
+  fail "nagibar -j 8 wrote no fitted coefficient into ZaGnuplot"
+[ -s Fronta ] || fail "nagibar -j 8 wrote no Fronta"
+nagibar-plot >plot.out 2>&1 || fail "nagibar-plot on the -j 8 run: $(cat plot.out)"
+grep -q "and the front" plot.out && [ -s ZaGnuplot.pdf ] && [ -s ZaGnuplot.png ] ||
+  fail "nagibar-plot on the -j 8 run made no front's page, PDF or PNG: $(cat plot.out)"
+echo "nagibar --version, nagibar -j 1 stopped by SIGINT, nagibar -j 8 and nagibar-plot work from the PATH"
 EOF
   # check-cmake-install.sh VERSION, after the README's install command: the
   # four files in /usr/local, the program, then the files cmake --install

@@ -36,7 +36,12 @@ fail() {
   fail "$dir holds no result files (ZaGnuplot and uzorak): run nagibar there first"
 command -v gnuplot >/dev/null || fail "gnuplot is not installed (Debian's gnuplot-nox is enough)"
 
+# The numbers nagibar writes: "%lf" (six decimals) in uzorak and the
+# captions; in a formula also a fitted constant's shortest exact decimals
+# ("0.00365803232874331", "0", "-0", "25000000000"), and, as a reader of
+# numbers should, an exponent ("1e-05", "2.5e+10").
 number='-?[0-9]+\.[0-9]{6}'
+constant='-?[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?'
 
 # True when $1 is a formula as nagibar writes it for gnuplot: the variable or
 # a constant; (A)op(B) with op one of + - * / **; or sin, cos, log, exp of
@@ -45,7 +50,7 @@ number='-?[0-9]+\.[0-9]{6}'
 # parentheses on a stack: b for a bare one, f for a function's.
 formula_ok() {
   local tokens t i=0 open="" operand=1
-  mapfile -t tokens < <(grep -oE "x|$number|(sin|cos|log|exp)?\(|\)|\*\*|[-+*/]" <<<"$1")
+  mapfile -t tokens < <(grep -oE "x|$constant|(sin|cos|log|exp)?\(|\)|\*\*|[-+*/]" <<<"$1")
   t=${tokens[*]}
   [ "${t// /}" = "$1" ] || return 1
   while ((i < ${#tokens[@]})); do
@@ -75,6 +80,13 @@ formula_ok() {
   [ -z "$open" ] && ((!operand))
 }
 
+# The formula $1 (already checked) with each whole constant written as a
+# decimal: gnuplot computes in integers between integers, so (2)/(3) would
+# be 0 and (2)**(-1) would be 0.
+as_reals() {
+  sed -E 's/(^|[^0-9.eE+-])(-?[0-9]+)([^0-9.eE]|$)/\1\2.0\3/g; s/(^|[^0-9.eE+-])(-?[0-9]+)([^0-9.eE]|$)/\1\2.0\3/g' <<<"$1"
+}
+
 # ZaGnuplot: for each of k entries a plot line, a pause line with the
 # caption i/k and the fitness, an empty line.
 mapfile -t lines <"$dir/ZaGnuplot"
@@ -88,7 +100,7 @@ for ((i = 0; i < k; i++)); do
   line=$((3 * i + 1))
   [[ "${lines[3 * i]}" =~ ^plot\ \"uzorak\",\ (.+)$ ]] && formula=${BASH_REMATCH[1]} && formula_ok "$formula" ||
     fail "$dir/ZaGnuplot is malformed: line $line is not a plot of uzorak and a formula"
-  formulas+=("$formula")
+  formulas+=("$(as_reals "$formula")")
   [[ "${lines[3 * i + 1]}" =~ ^pause\ -1\ \"\ (medurezultat\ ([0-9]+)/([0-9]+)\ dobrota\ =\ $number)\ \"\ $ ]] &&
     [ "${BASH_REMATCH[2]}" = $((i + 1)) ] && [ "${BASH_REMATCH[3]}" = "$k" ] ||
     fail "$dir/ZaGnuplot is malformed: line $((line + 1)) is not the pause of improvement $((i + 1))/$k"

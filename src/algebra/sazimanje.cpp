@@ -2,6 +2,7 @@
 
 #include <ginac/ginac.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -541,7 +542,149 @@ std::optional<std::string> ocjena(const ex& rezultat, const ex& tocna,
   return std::string(tekst);
 }
 
+// The terms of e's sum, e alone when it is no sum.
+std::vector<ex> clanovi(const ex& e) {
+  if (!is_a<GiNaC::add>(e)) return {e};
+  return std::vector<ex>(e.begin(), e.end());
+}
+
+// The values of e at the abscissae, NaN where it has no finite value;
+// nothing when it cannot be evaluated in doubles.
+std::optional<std::vector<double>> vrijednosti(const ex& e, const std::vector<double>& apscise) {
+  std::optional<ex> d = slozi(e);
+  algebra::Racun racun;
+  if (!d || !racun.prevedi(*d)) return std::nullopt;
+  std::vector<double> v;
+  v.reserve(apscise.size());
+  for (double x : apscise) {
+    const double y = racun.vrijednost(x);
+    v.push_back(std::isfinite(y) ? y : NAN);
+  }
+  return v;
+}
+
+// The largest magnitude of the values, NaN among them when `svuda` and one is.
+double najvecaVelicina(const std::vector<double>& v, bool svuda) {
+  double m = 0;
+  for (double y : v) {
+    if (std::isnan(y)) {
+      if (svuda) return NAN;
+      continue;
+    }
+    m = std::max(m, std::fabs(y));
+  }
+  return m;
+}
+
+// The product of the bases that e divides by, each to the power it is
+// divided by: (x+x^3)^2 for -2*x^3/(x+x^3)^2; 1 for none. Where that
+// product is 0, the writing fails.
+ex nazivnici(const ex& e) {
+  if (is_a<GiNaC::power>(e) && is_a<numeric>(e.op(1)) && ex_to<numeric>(e.op(1)).is_negative()) {
+    const numeric k = ex_to<numeric>(e.op(1));
+    return GiNaC::pow(e.op(0), k.is_integer() ? -k : numeric(1)) * nazivnici(e.op(0));
+  }
+  ex n = 1;
+  for (const ex& o : e) n *= nazivnici(o);
+  return n;
+}
+
+// Whether the writing e fails nowhere the writing d does not: every
+// divisor of e divides d's divisors, so that their quotient needs no
+// denominator. Whatever GiNaC cannot bring to one denominator counts as
+// failing.
+bool neFaliViseOd(const ex& e, const ex& d) {
+  const ex omjer = GiNaC::normal(nazivnici(d) / nazivnici(e));
+  return !omjer.denom().has(algebra::varijabla());
+}
+
 }  // namespace
+
+std::vector<JednakiZapis> ZapisiJednakog(const std::string& tekst, const std::string& f) {
+  std::vector<JednakiZapis> zapisi;
+  try {
+    std::optional<ex> e = formula(tekst);
+    std::optional<ex> d = derivacija(f);
+    if (!e || !d || velicina(*e, MAKS_CVOROVA_RAZVOJA) > MAKS_CVOROVA_RAZVOJA) return zapisi;
+    std::optional<ex> ds = slozi(*d);
+    if (!ds) return zapisi;
+    auto dodaj = [&](const ex& oblik, bool derivacija) {
+      if (!neFaliViseOd(oblik, *ds)) return;
+      std::optional<std::string> t =
+          derivacija ? napisi(oblik) : algebra::zapisi(oblik, algebra::NAJKRACE_TOCNO);
+      if (!t) return;
+      for (const JednakiZapis& z : zapisi)
+        if (z.tekst == *t) return;
+      zapisi.push_back({*t, derivacija});
+    };
+    dodaj(*ds, true);
+    dodaj(*e, false);
+    const ex normalni = GiNaC::normal(*e);
+    dodaj(normalni, false);
+    dodaj(GiNaC::factor(normalni), false);
+    // The shortest first; on a tie the derivative's own text, equal by algebra.
+    std::stable_sort(zapisi.begin(), zapisi.end(),
+                     [](const JednakiZapis& a, const JednakiZapis& b) {
+                       return a.tekst.size() < b.tekst.size();
+                     });
+  } catch (...) {
+    zapisi.clear();
+  }
+  return zapisi;
+}
+
+std::optional<std::string> BezSitnihClanova(const std::string& tekst,
+                                            const std::vector<double>& apscise, double udio) {
+  try {
+    std::optional<ex> e = formula(tekst);
+    if (!e || !is_a<GiNaC::add>(*e)) return std::nullopt;
+    std::optional<std::vector<double>> cijela = vrijednosti(*e, apscise);
+    if (!cijela) return std::nullopt;
+    const double granica = udio * najvecaVelicina(*cijela, false);
+    ex ostatak = 0;
+    bool izbacen = false;
+    for (const ex& c : clanovi(*e)) {
+      std::optional<std::vector<double>> v = vrijednosti(c, apscise);
+      // Only a term with a value everywhere goes: it cannot change where
+      // the formula has one.
+      const double m = v ? najvecaVelicina(*v, true) : NAN;
+      if (m <= granica) {
+        izbacen = true;
+        continue;
+      }
+      ostatak += c;
+    }
+    if (!izbacen) return std::nullopt;
+    return algebra::zapisi(ostatak, algebra::NAJKRACE_TOCNO);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+std::optional<double> PonistavanjeClanova(const std::string& tekst,
+                                          const std::vector<double>& apscise) {
+  try {
+    std::optional<ex> e = formula(tekst);
+    if (!e) return std::nullopt;
+    std::optional<std::vector<double>> cijela = vrijednosti(*e, apscise);
+    if (!cijela) return std::nullopt;
+    std::vector<double> zbroj(apscise.size(), 0.0);
+    for (const ex& c : clanovi(*e)) {
+      std::optional<std::vector<double>> v = vrijednosti(c, apscise);
+      if (!v) return std::nullopt;
+      for (std::size_t i = 0; i < zbroj.size(); ++i) zbroj[i] += std::fabs((*v)[i]);
+    }
+    // Over the abscissae where the formula has a value.
+    for (std::size_t i = 0; i < zbroj.size(); ++i)
+      if (std::isnan((*cijela)[i])) zbroj[i] = NAN;
+    const double velicina = najvecaVelicina(*cijela, false);
+    const double clanova = najvecaVelicina(zbroj, false);
+    if (velicina == 0) return clanova == 0 ? 1.0 : HUGE_VAL;
+    return std::max(1.0, clanova / velicina);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
 
 // GiNaC reports poles, overflows and the like by exceptions; none leaves
 // this layer, a part that fails is just left out.
@@ -590,16 +733,7 @@ std::optional<std::vector<double>> VrijednostiDerivacije(const std::string& f,
   try {
     std::optional<ex> e = derivacija(f);
     if (!e) return std::nullopt;
-    std::optional<ex> d = slozi(*e);
-    algebra::Racun racun;
-    if (!d || !racun.prevedi(*d)) return std::nullopt;
-    std::vector<double> v;
-    v.reserve(apscise.size());
-    for (double x : apscise) {
-      const double y = racun.vrijednost(x);
-      v.push_back(std::isfinite(y) ? y : NAN);
-    }
-    return v;
+    return vrijednosti(*e, apscise);
   } catch (...) {
     return std::nullopt;
   }

@@ -53,3 +53,35 @@ Sazetak SazmiRezultat(const Cvor* korijen, const std::string& f, const std::vect
 std::vector<std::optional<std::string>> OcjeneTekstova(const std::vector<std::string>& tekstovi,
                                                        const std::string& f,
                                                        const std::vector<double>& apscise);
+
+// The formula's text without the terms of its sum that are rounding noise:
+// those whose largest magnitude over the abscissae is at most `udio` of the
+// formula's (a fitted constant 1e-16 beside terms of size 1), each number
+// written with the fewest digits that read back to it. Only a term with a
+// finite value at every abscissa goes. Nothing when no term goes or the
+// text cannot be read.
+std::optional<std::string> BezSitnihClanova(const std::string& tekst,
+                                            const std::vector<double>& apscise, double udio);
+
+// How far the terms of the formula's sum cancel each other: the largest,
+// over the abscissae where it has a value, of their magnitudes summed,
+// against the formula's largest magnitude there; 1 for a formula that is
+// no sum, at least 1 for any. Nothing when it cannot be evaluated.
+std::optional<double> PonistavanjeClanova(const std::string& tekst,
+                                          const std::vector<double>& apscise);
+
+// One writing of a formula that equals the exact derivative of f.
+struct JednakiZapis {
+  std::string tekst;
+  bool derivacija;  // the derivative's own text, equal to it by algebra
+};
+
+// The writings of a formula's text that equals the exact derivative of f:
+// the derivative's own text (simplified as DerivacijaFunkcije gives it),
+// the formula's text, GiNaC's normal form of it and that form factored,
+// numbers written with the fewest digits that read back to them; each
+// only where it divides by nothing that can be 0 where the derivative's
+// text is not (-2*x^3/(x+x^3)^2 for -2*x/(1+x^2)^2 is 0/0 at 0, and goes).
+// The shortest first, the derivative's text first on a tie; empty where f
+// has no derivative here or the formula is too large for the normal form.
+std::vector<JednakiZapis> ZapisiJednakog(const std::string& tekst, const std::string& f);

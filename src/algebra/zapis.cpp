@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <tuple>
@@ -82,7 +83,14 @@ std::optional<std::string> broj(const numeric& n, int znamenaka) {
   double v = n.to_double();
   if (!std::isfinite(v)) return std::nullopt;
   char tekst[32];
-  std::snprintf(tekst, sizeof tekst, "%.*g", znamenaka, v);
+  if (znamenaka != NAJKRACE_TOCNO) {
+    std::snprintf(tekst, sizeof tekst, "%.*g", znamenaka, v);
+    return std::string(tekst);
+  }
+  for (int z = 1; z <= 17; ++z) {
+    std::snprintf(tekst, sizeof tekst, "%.*g", z, v);
+    if (std::strtod(tekst, nullptr) == v) break;
+  }
   return std::string(tekst);
 }
 

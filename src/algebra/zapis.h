@@ -19,6 +19,10 @@ DECLARE_FUNCTION_1P(cbrt)
 // abs(x)^2 and the conjugates its derivatives bring.
 const GiNaC::realsymbol& varijabla();
 
+// A count of digits that asks for each number's shortest writing that
+// reads back to the same double.
+inline constexpr int NAJKRACE_TOCNO = 0;
+
 // The text of `e` in the evaluator's syntax, numbers written as a person
 // would, with at most `znamenaka` significant digits (integers whole);
 // nullopt when `e` holds something that syntax cannot write (an unknown

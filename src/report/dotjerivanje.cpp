@@ -109,6 +109,22 @@ class Racun {
     }
   }
 
+  // The largest distance of the formula's mean over a point's step from
+  // the point's quotient; an infinity where it fails at a point.
+  double odstupanje() const {
+    const std::size_t s = sredina(), d = 2 * sredina();
+    double najvece = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if ((greske[i] | greske[s + i] | greske[d + i]) != 0) return HUGE_VAL;
+      const double m =
+          bezCvorova ? vrijednosti[i]
+                     : SrednjaVrijednost(vrijednosti[i], vrijednosti[s + i], vrijednosti[d + i]);
+      const double o = std::fabs(m - uzorak[i].y);
+      if (!(o <= najvece)) najvece = std::isnan(o) ? HUGE_VAL : o;
+    }
+    return najvece;
+  }
+
  private:
   // Where the middle block starts: 0 when there is only the one.
   std::size_t sredina() const { return bezCvorova ? 0 : n; }
@@ -212,6 +228,12 @@ Kazne KazneTeksta(const std::string& tekst) {
 }
 
 double KaznaTeksta(const std::string& tekst) { return KazneTeksta(tekst).kazna; }
+
+double OdstupanjeTeksta(const std::string& tekst) {
+  Racun r;
+  if (!r.izracunaj(tekst)) return HUGE_VAL;
+  return r.odstupanje();
+}
 
 std::optional<Prilagodene> PrilagodiKonstante(const Predlozak& p, long budzet, long* evaluacija) {
   if (evaluacija) *evaluacija = 0;

@@ -49,6 +49,10 @@ long BudzetDotjerivanja(std::size_t cvorova);
 // evaluation at the points of uzorakSrednjih (whose middle block is
 // uzorak's abscissae); infinities for a text that does not parse.
 Kazne KazneTeksta(const std::string& tekst);
+// The largest distance of a formula's mean over a point's step from the
+// point's quotient, over uzorak (the one figure a reader sees on a plot);
+// an infinity for a text that does not parse or fails at a point.
+double OdstupanjeTeksta(const std::string& tekst);
 // The fitness of a formula's text against uzorak through the evaluator, as
 // the search scores its trees; an infinity for a text that does not parse.
 double KaznaTeksta(const std::string& tekst);

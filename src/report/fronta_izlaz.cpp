@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "algebra/sazimanje.h"
 #include "evolution/evolucija.h"
 #include "platform/konzola.h"
 #include "platform/prekid.h"
+#include "report/ciscenje.h"
 #include "report/datoteka.h"
 #include "report/dotjerivanje.h"
 #include "report/ispis.h"
@@ -42,7 +44,7 @@ constexpr double GUBITAK_ZAPISA = 1e-3;
 
 // A member on its way to a row: its template and constants, tuned or not.
 struct Kandidat {
-  const Cvor* stablo;
+  std::unique_ptr<Cvor> stablo;  // the member's tree without its zero terms
   Predlozak predlozak;
   std::vector<double> konstante;
   std::vector<int> nazivnici;
@@ -80,10 +82,18 @@ void postavi(RedakFronte& r, std::string formula, const Kazne& k) {
 // the node evaluations spent.
 Kandidat kandidat(const Fronta::Clan& c, long evaluacija, double& rad) {
   const double n = static_cast<double>(c.cvorova);
-  Kandidat k{c.stablo, Predlozak(c.stablo), {}, {}, false, {c.cvorova, "", 0, 0, "", false, false}};
-  const Kazne pocetne = KazneTeksta(c.stablo->ToStr());
+  std::unique_ptr<Cvor> stablo(BezNultihClanova(c.stablo));
+  Predlozak predlozak(stablo.get());
+  Kandidat k{std::move(stablo),
+             std::move(predlozak),
+             {},
+             {},
+             false,
+             {c.cvorova, "", 0, 0, "", false, false}};
+  const std::string tekst = k.stablo->ToStr();
+  const Kazne pocetne = KazneTeksta(tekst);
   rad += n;
-  postavi(k.redak, c.stablo->ToStr(), pocetne);
+  postavi(k.redak, tekst, pocetne);
   Prilagodene t{k.predlozak.konstante, pocetne.kazna, pocetne.srednje, {}};
   long e = 0;
   if (!naRazini(pocetne.srednje) && evaluacija >= NAJMANJE_EVALUACIJA) {
@@ -141,7 +151,7 @@ void sazmi(Kandidat& k, double& rad) {
   // where f is singular: a tree that is the exact derivative is shown as it is.
   if (k.prilagoden && rad + 2 * n <= RAD_ALGEBRE && !prekidZatrazen) {
     rad += 2 * n;
-    std::optional<std::string> s = SazmiStablo(k.stablo);
+    std::optional<std::string> s = SazmiStablo(k.stablo.get());
     if (s && jednako(*s)) {
       Kazne d = KazneTeksta(*s);
       if (naRazini(d.srednje)) procitajPonovo(*s, d, n, rad);
@@ -177,6 +187,65 @@ void sazmi(Kandidat& k, double& rad) {
     zaokruziZapis(*najbolji, kazne, n, rad);
   }
   postavi(k.redak, std::move(*najbolji), kazne);
+}
+
+// The quotients' range over the sample, the scale of a row's deviation.
+double rasponUzorka() {
+  if (uzorak.empty()) return 0;
+  auto [a, b] = std::minmax_element(uzorak.begin(), uzorak.end(),
+                                    [](const Tocka& p, const Tocka& q) { return p.y < q.y; });
+  return b->y - a->y;
+}
+
+// The row's deviation and cancellation, as PreporucenaFronte weighs them.
+void izmjeri(RedakFronte& r, const std::vector<double>& apscise, double raspon) {
+  if (prekidZatrazen) return;
+  const double o = OdstupanjeTeksta(r.formula);
+  r.odstupanje = raspon > 0 ? o / raspon : (o == 0 ? 0 : HUGE_VAL);
+  r.ponistavanje = PonistavanjeClanova(r.formula, apscise).value_or(HUGE_VAL);
+}
+
+void izmjeri(std::vector<RedakFronte>& redovi) {
+  const std::vector<double> apscise = ApsciseUzorka();
+  const double raspon = rasponUzorka();
+  for (RedakFronte& r : redovi) izmjeri(r, apscise, raspon);
+}
+
+// The row's text without noise, rescored; a row that is a constant near 0
+// is left out.
+bool ocisti(RedakFronte& r) {
+  Kazne k{r.kazna, r.srednje};
+  if (OcistiTekst(r.formula, k)) {
+    r.kazna = k.kazna;
+    r.srednje = k.srednje;
+    if (r.ocjena == JEDNAKO || r.ocjena == JEDNAKO_NUMERICKI) r.ocjena.clear();
+    r.jednako = naRazini(k.srednje);
+  }
+  return !KonstantaBlizuNule(r.formula);
+}
+
+// A row equal to the derivative in its shortest writing that stays equal
+// and fails nowhere the derivative does not (ZapisiJednakog), scored as
+// written: at the rounding level, or within a thousandth of the row's own
+// score where the row is not. The derivative's own text is equal by
+// algebra, whatever the verdict of the row's. `rad` is charged with the
+// nodes simplified.
+void najjednostavniji(RedakFronte& r, double& rad) {
+  const double n = static_cast<double>(r.cvorova);
+  if (!JednakaOcjena(r.ocjena) || rad + n > RAD_ALGEBRE || prekidZatrazen) return;
+  rad += n;
+  for (const JednakiZapis& z : ZapisiJednakog(r.formula, TekstFunkcije)) {
+    if (z.tekst == r.formula) return;
+    const Kazne k = KazneTeksta(z.tekst);
+    const bool stoji = naRazini(r.srednje) ? naRazini(k.srednje)
+                                           : k.srednje <= r.srednje + GUBITAK_ZAPISA * r.srednje;
+    if (!stoji) continue;
+    r.formula = z.tekst;
+    r.kazna = k.kazna;
+    r.srednje = k.srednje;
+    if (z.derivacija) r.ocjena = JEDNAKO;
+    return;
+  }
 }
 
 // Only the rows whose score by interval means is below every smaller row's.
@@ -254,11 +323,25 @@ std::size_t PreporucenaFronte(const std::vector<RedakFronte>& redovi) {
   if (redovi.empty()) return 0;
   for (std::size_t i = 0; i < redovi.size(); ++i)
     if (redovi[i].jednako) return i;
-  double najmanja = redovi[0].srednje;
-  for (const RedakFronte& r : redovi) najmanja = std::min(najmanja, r.srednje);
+  auto necePonistava = [](const RedakFronte& r) { return r.ponistavanje <= MAKS_PONISTAVANJA; };
+  auto pristaje = [](const RedakFronte& r) { return r.odstupanje <= UDIO_ODSTUPANJA; };
+  std::size_t najmanjeOdstupa = redovi.size();
+  for (std::size_t i = 0; i < redovi.size(); ++i) {
+    if (!pristaje(redovi[i])) continue;
+    if (necePonistava(redovi[i])) return i;
+    if (najmanjeOdstupa == redovi.size() ||
+        redovi[i].ponistavanje < redovi[najmanjeOdstupa].ponistavanje)
+      najmanjeOdstupa = i;
+  }
+  if (najmanjeOdstupa < redovi.size()) return najmanjeOdstupa;
+  const bool sviPonistavaju = std::none_of(redovi.begin(), redovi.end(), necePonistava);
+  auto kandidat = [&](const RedakFronte& r) { return sviPonistavaju || necePonistava(r); };
+  double najmanja = HUGE_VAL;
+  for (const RedakFronte& r : redovi)
+    if (kandidat(r)) najmanja = std::min(najmanja, r.srednje);
   std::size_t izbor = redovi.size();
   for (std::size_t i = 0; i < redovi.size(); ++i) {
-    if (!(redovi[i].srednje <= RASPON_PREPORUKE * najmanja)) continue;
+    if (!kandidat(redovi[i]) || !(redovi[i].srednje <= RASPON_PREPORUKE * najmanja)) continue;
     if (izbor == redovi.size() || dobitak(redovi, i) > dobitak(redovi, izbor)) izbor = i;
   }
   return izbor == redovi.size() ? 0 : izbor;
@@ -280,6 +363,8 @@ std::vector<RedakFronte> RedoviFronte(const std::vector<Fronta::Clan>& clanovi) 
   kandidati = padajuci(std::move(kandidati), [](const Kandidat& k) { return k.redak.srednje; });
   std::vector<RedakFronte> prvi;
   for (const Kandidat& k : kandidati) prvi.push_back(k.redak);
+  izmjeri(prvi);
+  for (std::size_t i = 0; i < prvi.size(); ++i) kandidati[i].redak = prvi[i];
   std::vector<Kandidat> izabrani;
   for (std::size_t i : OdaberiRetkeFronte(prvi)) izabrani.push_back(std::move(kandidati[i]));
   kandidati = std::move(izabrani);
@@ -293,10 +378,21 @@ std::vector<RedakFronte> RedoviFronte(const std::vector<Fronta::Clan>& clanovi) 
   for (std::size_t i = 0; i < kandidati.size(); ++i)
     if (i != p) sazmi(kandidati[i], algebra);
   std::vector<RedakFronte> redovi;
-  for (Kandidat& k : kandidati) redovi.push_back(std::move(k.redak));
+  for (Kandidat& k : kandidati)
+    if (prekidZatrazen || ocisti(k.redak)) redovi.push_back(std::move(k.redak));
   redovi = padajuci(std::move(redovi), [](const RedakFronte& r) { return r.srednje; });
   if (redovi.empty()) return redovi;
   ocijeni(redovi, algebra);
+  double zapisi = 0;
+  for (RedakFronte& r : redovi) najjednostavniji(r, zapisi);
+  // Two rows equal to the derivative may now read the same: the smaller stays.
+  std::vector<RedakFronte> razliciti;
+  for (RedakFronte& r : redovi)
+    if (std::none_of(razliciti.begin(), razliciti.end(),
+                     [&](const RedakFronte& p) { return p.formula == r.formula; }))
+      razliciti.push_back(std::move(r));
+  redovi = std::move(razliciti);
+  izmjeri(redovi);
   redovi[PreporucenaFronte(redovi)].preporucena = true;
   return redovi;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -18,18 +19,43 @@ struct RedakFronte {
   // level (srednje <= PragSrednjih), which is what makes a row a candidate.
   bool jednako = false;
   bool preporucena = false;
+  // The largest distance of `formula`'s means over the steps from the
+  // sample's quotients, as a share of the quotients' range (OdstupanjeTeksta);
+  // unknown as an infinity.
+  double odstupanje = HUGE_VAL;
+  // How far the terms of `formula`'s sum cancel (PonistavanjeClanova): 1
+  // for none; unknown as an infinity.
+  double ponistavanje = 1;
 };
+
+// A row whose terms, summed by magnitude, pass its own largest magnitude
+// this many times is an interpolation of cancelling terms, however well it
+// scores: 128052.9*x-20359.1*x^3+...-130030.6 where the derivative stays
+// near 1 (1e5), or -285.5*x+2.97*x^5-240.4*sin(-x+sin(x))+289.8*sin(x)+...
+// for the same derivative (772). A formula a person would write cancels
+// less: x-sin(x) over [-1, 1] 12 times,
+// 27.06*x-11.96*sin(x)-19.67*x*cos(sin(cos(x))) 73.
+inline constexpr double MAKS_PONISTAVANJA = 100;
+// A row fits what the plot shows when its largest distance from the
+// sample is at most this share of the sample's range: a few pixels of a
+// plot's height are a hundredth.
+inline constexpr double UDIO_ODSTUPANJA = 5e-4;
 
 // Most rows shown.
 inline constexpr std::size_t MAKS_REDAKA_FRONTE = 8;
 
 // The recommended one of rows by increasing size whose score by interval
 // means falls strictly: the smallest row marked `jednako` when there is
-// one; otherwise PySR's rule on that score: among the rows within 1.5 times
-// the lowest, the one that buys the most accuracy per node over the row
-// before it, -ln(srednje / srednje before) / (nodes - nodes before), the
-// first row counting 0; the smaller one on a tie. The row's index; 0 when
-// empty.
+// one; otherwise the smallest row that fits what the plot shows, its
+// `odstupanje` at most UDIO_ODSTUPANJA, and does not cancel, its
+// `ponistavanje` at most MAKS_PONISTAVANJA; failing that, of the rows that
+// fit, the one that cancels least (the front has nothing better to
+// offer); where none fits, PySR's rule on that score among the rows that
+// do not cancel (all rows when every one does): among those within 1.5
+// times their lowest, the one that buys the most accuracy per node over
+// the row before it, -ln(srednje / srednje before) / (nodes - nodes
+// before), the first row counting 0; the smaller one on a tie. The row's
+// index; 0 when empty.
 std::size_t PreporucenaFronte(const std::vector<RedakFronte>& redovi);
 
 // Which of rows by increasing size with a strictly falling score by

@@ -1,16 +1,19 @@
 #include "report/izlaz.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "algebra/sazimanje.h"
 #include "evolution/evolucija.h"
 #include "evolution/jedinka.h"
 #include "platform/konzola.h"
+#include "report/ciscenje.h"
 #include "report/datoteka.h"
 #include "report/dotjerivanje.h"
 #include "report/ispis.h"
 #include "report/jednakost.h"
 #include "stanje/stanje.h"
+#include "tree/cvor.h"
 
 namespace {
 
@@ -20,7 +23,9 @@ void zapisiZaGnuplot() {
   std::size_t n = MeduRezultati.size();
   for (std::size_t k = 1; k <= n; ++k) {
     const Jedinka* j = MeduRezultati[k - 1];
-    std::fprintf(f, "plot \"uzorak\", %s\n", j->ToGnu().c_str());
+    // As the result is shown: without the zero terms that change no value.
+    std::unique_ptr<Cvor> korijen(BezNultihClanova(j->korijen));
+    std::fprintf(f, "plot \"uzorak\", %s\n", korijen->ToGnu().c_str());
     std::fprintf(f, "pause -1 \" medurezultat %zu/%zu dobrota = %lf \" \n\n", k, n, j->dobrota);
   }
   ZatvoriPrivremenu(f, "ZaGnuplot.novi", "ZaGnuplot");
@@ -48,19 +53,30 @@ void provjeriBrojevima(std::optional<std::string>& ocjena, const std::string& te
 // has its constants tuned where that counts (at the rounding level, only
 // snapped), and the verdict then concerns the tuned formula, the row
 // printed just above it.
-void ispisiSazetak(const Jedinka* j) {
+void ispisiSazetak(const Cvor* korijen) {
   const std::vector<double> apscise = ApsciseUzorka();
-  Sazetak s = SazmiRezultat(j->korijen, TekstFunkcije, apscise);
-  const std::string tekst = j->ToStr();
+  Sazetak s = SazmiRezultat(korijen, TekstFunkcije, apscise);
+  const std::string tekst = korijen->ToStr();
   if (s.ocjena && !JednakaOcjena(*s.ocjena))
     provjeriBrojevima(s.ocjena, tekst, KazneTeksta(tekst).srednje);
   // A result equal only by numbers may become equal by algebra once its
   // fitted factors are snapped.
   std::optional<Dotjerano> d;
-  if (!s.ocjena || *s.ocjena != JEDNAKO) d = Dotjeraj(j->korijen);
+  if (!s.ocjena || *s.ocjena != JEDNAKO) d = Dotjeraj(korijen);
+  if (d) {
+    Kazne k{d->kazna, d->srednje};
+    if (OcistiTekst(d->tekst, k)) {
+      d->kazna = k.kazna;
+      d->srednje = k.srednje;
+    }
+  }
   if (d && s.derivacija) {
     s.ocjena = OcjeneTekstova({d->tekst}, TekstFunkcije, apscise)[0];
     provjeriBrojevima(s.ocjena, d->tekst, d->srednje);
+  }
+  if (s.sazeto) {
+    Kazne k = KazneTeksta(*s.sazeto);
+    OcistiTekst(*s.sazeto, k);
   }
   if (s.sazeto) IspisiRedakIspod("Sazeto: " + *s.sazeto);
   if (d)
@@ -79,9 +95,12 @@ void Izlaz(const Jedinka* j) {
     ispisiTekst("Gotovo! Najbolja nadena funkcija:");
     gotoxy(1, 18);
   }
-  ispisiTekst(j->ToStr());
+  // The tree the search holds, without the zero terms of a fitted one
+  // where its values stay the same.
+  std::unique_ptr<Cvor> korijen(BezNultihClanova(j->korijen));
+  ispisiTekst(korijen->ToStr());
   ispisiTekst("\n");
-  ispisiSazetak(j);
+  ispisiSazetak(korijen.get());
   zapisiZaGnuplot();
   zapisiUzorak();
 }

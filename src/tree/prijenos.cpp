@@ -76,7 +76,11 @@ std::string ZapisiStablo(const Cvor* korijen) {
 VrstaCvora* PrimljeneKonstante::vrsta(std::string_view tekst) {
   auto it = poTekstu.find(tekst);
   if (it != poTekstu.end()) return it->second;
-  VrstaCvora* v = &vrste.emplace_back("K", std::string(tekst), std::string(tekst), 0);
+  // gnuplot divides whole numbers as integers, (2)/(3) being 0: its form
+  // of a whole constant gets a point.
+  std::string gnu(tekst);
+  if (gnu.find('.') == std::string::npos) gnu += ".0";
+  VrstaCvora* v = &vrste.emplace_back("K", std::string(tekst), std::move(gnu), 0);
   poTekstu.emplace(std::string(tekst), v);
   return v;
 }

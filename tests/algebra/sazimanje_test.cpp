@@ -391,6 +391,78 @@ std::string ispisProcesa(int stabala, int blokova) {
 // GiNaC orders terms by hashes seeded with addresses, which change from
 // process to process (and once gave -(a-b) in one run and b-a in the
 // next): the printed texts must come out the same in every process.
+// The terms of a formula's sum, summed by magnitude, against its own
+// magnitude: a person's formula cancels little, an interpolation of
+// fitted terms a great deal; a formula with no value somewhere is measured
+// where it has one.
+TEST(PonistavanjeClanova, MeasuresHowFarTheTermsCancel) {
+  std::vector<double> xs;
+  for (int i = 0; i <= 200; ++i) xs.push_back(-1 + i / 100.0);
+  const struct {
+    const char* tekst;
+    double najmanje, najvise;
+  } slucajevi[] = {
+      {"-2*x/(1+x^2)^2", 1, 1},
+      {"2*x+3*x^2", 1, 1},  // 5 at x = 1, its own largest value
+      {"x-sin(x)", 11, 12.5},
+      {"27.058941747314179*x-11.9574879396545*sin(x)-19.66648741828498*x*cos(sin(cos(x)))", 70, 76},
+      // x-sin(x) less its two first terms, times 1e5: about 20 at x = 1.
+      {"100000*x-100000*sin(x)-16666.666666666667*x^3+833.3333333333334*x^5", 5e3, 2e4},
+      {"log(x)+x", 1, 2},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.tekst);
+    std::optional<double> p = PonistavanjeClanova(s.tekst, xs);
+    ASSERT_TRUE(p);
+    EXPECT_GE(*p, s.najmanje);
+    EXPECT_LE(*p, s.najvise);
+  }
+  EXPECT_FALSE(PonistavanjeClanova("x+", xs));
+}
+
+// Terms below the share of the formula's size go, the rest is written
+// with each number's shortest exact digits; a failing term stays.
+TEST(BezSitnihClanova, DropsOnlyTermsBelowTheShare) {
+  std::vector<double> xs;
+  for (int i = 0; i <= 20; ++i) xs.push_back(-1 + i / 10.0);
+  EXPECT_EQ(BezSitnihClanova("1.27474e-10+0.599603*sin(x+sin(x))", xs, 1e-9),
+            "0.599603*sin(x+sin(x))");
+  EXPECT_EQ(BezSitnihClanova("3e-17*x^3+1.9999999999999996*x-5.1e-17", xs, 1e-9),
+            "1.9999999999999996*x");
+  EXPECT_FALSE(BezSitnihClanova("1e-5+x", xs, 1e-9));
+  EXPECT_FALSE(BezSitnihClanova("1e-17*log(x)+x", xs, 1e-9));
+  EXPECT_FALSE(BezSitnihClanova("1e-17*x", xs, 1e-9));  // no sum
+}
+
+// The writings of a formula equal to the derivative, shortest first: one
+// that divides by 0 where the derivative is defined never comes, the
+// derivative's own text always does, first on a tie.
+TEST(ZapisiJednakog, TheShortestWritingsThatFailNowhereTheDerivativeDoesNot) {
+  const struct {
+    const char* tekst;
+    const char* f;
+    const char* prvi;
+    bool derivacija;
+  } slucajevi[] = {
+      {"-2*x^3/(x+x^3)^2", "1/(1+x^2)", "-2*x/(1+x^2)^2", true},
+      {"2*x", "x^2", "2*x", true},
+      {"(1+x)*(1+x)-1-x^2+2*x^2*sin(x)^2+2*x^2*cos(x)^2", "x^2+x^3*2/3", "2*x+2*x^2", true},
+      {"-x/exp(x)+1/exp(x)", "x*exp(-x)", "-x*exp(-x)+exp(-x)", true},
+      // 1/x beside the derivative's 1/x: no new failure, and shorter.
+      {"(x^2+1)/x-x", "log(x)+x", "1/x", false},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.tekst);
+    const std::vector<JednakiZapis> z = ZapisiJednakog(s.tekst, s.f);
+    ASSERT_FALSE(z.empty());
+    EXPECT_EQ(z[0].tekst, s.prvi);
+    EXPECT_EQ(z[0].derivacija, s.derivacija);
+    for (std::size_t i = 1; i < z.size(); ++i) EXPECT_LE(z[i - 1].tekst.size(), z[i].tekst.size());
+    for (const JednakiZapis& w : z) EXPECT_NE(w.tekst, "-2*x^3/(x+x^3)^2");
+  }
+  EXPECT_TRUE(ZapisiJednakog("2*x", "floor(x)").empty());
+}
+
 TEST(SazetakProcesa, TheSameTreesGiveTheSameTextsInEveryProcess) {
   std::ifstream aslr("/proc/sys/kernel/randomize_va_space");
   int razina = 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs scripts/plot.sh with real gnuplot: on the files of a real run of
-# examples/kvadrat, and on a small pair written here with formulas that
-# have no real value at some points or at none. Checks the PDF's pages (one
+# examples/kvadrat and of examples/polinom with eight searches, and on small
+# pairs written here with fitted constants of every printed form and with
+# formulas that have no real value at some points or at none. Checks the PDF's pages (one
 # per improvement, oldest first, titled with its caption), that the PNG is
 # an image of 800x600 with the sample's points and the latest curve (none
 # for a formula without a real value), and that neither input file changes. Then directories
@@ -110,6 +111,19 @@ done
 plot_ok "$w" here drawn
 echo "real run: $k improvements, $k pages, the front's and the PNG"
 
+# 1b. A real run of examples/polinom with eight searches, half of which fit
+# coefficients and write them as their shortest exact decimals.
+pricekaj_novu_sekundu
+w="$dir/polinom8"
+mkdir "$w"
+cp "$primjeri/polinom/operatori" "$primjeri/polinom/ulaz" "$w/"
+OPCIJE="-j 8" pokreni_do_kraja "$w"
+[ "$status" -eq 0 ] || fail "the run of polinom with -j 8 ended with status $status"
+provjeri_zagnuplot "$w"
+[ "$k" -gt 0 ] || fail "the run of polinom with -j 8 kept no improvement"
+plot_ok "$w" here drawn
+echo "real run with -j 8: $k improvements, $k pages, the front's and the PNG"
+
 # 2. A pair written here: the formulas have no real value at some points (a
 # division by zero at x = 0, logarithms and powers of negative numbers) or,
 # the latest, at none; every one still gets its page.
@@ -132,6 +146,28 @@ printf '1\t153.25\t153.5\tx\n5\t0.5\t0.25\t2*x+sin(x)\tpreporucena\n9\t1.5e-06\t
 plot_ok "$w" argument none
 echo "written pair with a front: $k pages, the front's and the PNG"
 rm "$w/Fronta"
+
+# Fitted constants in every form the program prints them: the shortest
+# exact decimals, whole numbers (gnuplot must not divide them as integers:
+# log of 1/2 has a value, log of 0 has none, so the latest curve is drawn
+# only where they are read as reals), 0 and -0, one too large for an
+# integer, and exponents; a Fronta with figures in %.17g's forms.
+w="$dir/prilagodeni"
+mkdir "$w"
+cp "$dir/pisani/uzorak" "$w/"
+formule=(
+  '((0.00365803232874331)*(x))+((-1.9999999999986773)*((x)**(3.000000)))'
+  '((0)*(sin(x)))+((-0)-((12)*(x)))'
+  '((10000000000000000905969664)*(x))-(1e-05)'
+  '((2.5e+10)*((x)**(2)))+((-3.5E-3)*(x))'
+  '(log((1)/(2)))*(x)'
+)
+zapisi_zagnuplot "$w" "${formule[@]}"
+k=${#formule[@]}
+printf '1\t0\t-0\tx\n3\t2.5e+10\t1e-05\t2*x\tjednako\tpreporucena\n5\t1.2345678901234567e-300\t0.00365803232874331\t2*x+sin(x)\n' >"$w/Fronta"
+plot_ok "$w" argument drawn
+echo "fitted constants of every printed form: $k pages, the front's and the PNG"
+w="$dir/pisani"
 
 # 3. No result files, or malformed ones: one line naming the fault, a status
 # other than 0, no PDF or PNG, and none of the commands tried run (each
@@ -161,6 +197,9 @@ pripremi() {
     "abscissas that do not increase") tac "$dobar/uzorak" >"$w/uzorak" ;;
     "a command in Fronta") printf '3\t1e-3\t1e-3\t2*x\n5\t1e-4\t1e-4`touch pokrenuto`\t2*x+1\n' >"$w/Fronta" ;;
     "a Fronta without Srednje") printf '3\t1e-3\t2*x\n' >"$w/Fronta" ;;
+    "a number with two points") sed -i '1s/0\.500000/0.5.1/' "$f" ;;
+    "an exponent without digits") sed -i '1s/0\.500000/1e/' "$f" ;;
+    "a hexadecimal constant") sed -i '1s/0\.500000/0x1p-1/' "$f" ;;
     "a word after the formula") printf '3\t1e-3\t1e-3\t2*x\tsystem\n' >"$w/Fronta" ;;
   esac
 }
@@ -181,6 +220,9 @@ slucajevi=(
   "a command in Fronta" "Fronta is malformed: line 2"
   "a Fronta without Srednje" "Fronta is malformed: line 1"
   "a word after the formula" "Fronta is malformed: line 1"
+  "a number with two points" "ZaGnuplot is malformed: line 1 is not a plot"
+  "an exponent without digits" "ZaGnuplot is malformed: line 1 is not a plot"
+  "a hexadecimal constant" "ZaGnuplot is malformed: line 1 is not a plot"
 )
 for ((i = 0; i < ${#slucajevi[@]}; i += 2)); do
   ime=${slucajevi[i]}

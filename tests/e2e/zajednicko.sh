@@ -228,7 +228,9 @@ provjeri_zagnuplot() {
     fi
     prije=$d
   done
-  zadnja=$(sed 's/^plot "uzorak", //; s/\*\*/^/g' <<<"${lines[3 * (k - 1)]}")
+  # In the evaluator's form: ^ for **, and a whole fitted constant without
+  # the point its gnuplot form has (2.0 for 2; no other constant ends so).
+  zadnja=$(sed -E 's/^plot "uzorak", //; s/\*\*/^/g; s/([0-9])\.0\)/\1)/g' <<<"${lines[3 * (k - 1)]}")
   zadnja_dobrota=$d
 }
 

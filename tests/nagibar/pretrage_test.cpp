@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -23,7 +24,9 @@
 #include "nagibar/program.h"
 #include "platform/prekid.h"
 #include "podrska/podrska.h"
+#include "report/ciscenje.h"
 #include "stanje/stanje.h"
+#include "tree/cvor.h"
 
 namespace {
 
@@ -67,14 +70,16 @@ class PretrageTest : public NagibarTest {
     EXPECT_EQ(errno, ECHILD);
   }
 
-  // The result shown is the last kept improvement, and the files hold every one.
+  // The result shown is the last kept improvement (without the zero terms
+  // of a fitted one), and the files hold every one.
   void provjeriIzlaz() {
     std::vector<std::string> r = redci();
     auto it = std::find(r.begin(), r.end(), "Gotovo! Najbolja nadena funkcija:");
     ASSERT_NE(it, r.end()) << konzola.zapis;
     ASSERT_NE(it + 1, r.end());
     if (!MeduRezultati.empty()) {
-      EXPECT_EQ(*(it + 1), MeduRezultati.back()->ToStr());
+      std::unique_ptr<Cvor> bez(BezNultihClanova(MeduRezultati.back()->korijen));
+      EXPECT_EQ(*(it + 1), bez->ToStr());
     }
     EXPECT_EQ(brojRedaka("ZaGnuplot"), 3 * MeduRezultati.size());
     EXPECT_EQ(brojRedaka("uzorak"), 100u);

@@ -65,6 +65,56 @@ TEST(PreporucenaFronte, TheGreatestGainPerNodeWithinOneAndAHalfTimesTheBest) {
   }
 }
 
+// A row measured: its deviation from the sample as a share of its range,
+// and how far its terms cancel.
+RedakFronte izmjeren(std::size_t cvorova, double srednje, double odstupanje, double ponistavanje,
+                     bool jednako = false) {
+  RedakFronte r = red(cvorova, srednje, jednako);
+  r.odstupanje = odstupanje;
+  r.ponistavanje = ponistavanje;
+  return r;
+}
+
+// Where no row equals the derivative: the smallest row that fits what the
+// plot shows without cancelling terms, never the interpolation whose terms
+// cancel, however well it scores; the smallest exact row still first.
+TEST(PreporucenaFronte, TheSmallestRowThatFitsWithoutCancellingTerms) {
+  const struct {
+    const char* opis;
+    std::vector<RedakFronte> redovi;
+    std::size_t preporucena;
+  } slucajevi[] = {
+      // sin(x^2)*cos(x)-1 on [-1, 1]: a rough row, the 19-node approximation
+      // off by 3.4e-4 of the range, a 60-node interpolation scoring 4e-19.
+      {"a short approximation before a cancelling interpolation",
+       {izmjeren(1, 13.9, 0.76, 1), izmjeren(10, 5e-3, 0.02, 12), izmjeren(19, 8.7e-6, 3.4e-4, 73),
+        izmjeren(60, 4.2e-19, 1e-9, 1.2e5)},
+       2},
+      {"the smallest of the rows that fit",
+       {izmjeren(1, 13.9, 0.76, 1), izmjeren(19, 8.7e-6, 3.4e-4, 73),
+        izmjeren(32, 1e-10, 1e-6, 90)},
+       1},
+      {"of rows that all cancel, the one that cancels least among those that fit",
+       {izmjeren(1, 13.9, 0.76, 1), izmjeren(34, 1.9e-11, 1.4e-6, 4360),
+        izmjeren(43, 2.3e-16, 1.2e-8, 772), izmjeren(50, 6.7e-18, 2e-9, 5.3e4)},
+       2},
+      // 5 and 9 nodes are within 1.5 times the lowest of the rows that do
+      // not cancel; the step to 5 gains the more.
+      {"none fits: PySR's rule among the rows that do not cancel",
+       {izmjeren(1, 100, 0.8, 1), izmjeren(5, 10, 0.1, 3), izmjeren(9, 9, 0.09, 5),
+        izmjeren(40, 1e-3, 1e-3, 1e4)},
+       1},
+      {"a row equal to the derivative beats every approximation",
+       {izmjeren(1, 13.9, 0.76, 1), izmjeren(19, 8.7e-6, 3.4e-4, 73),
+        izmjeren(25, 1e-27, 1e-14, 2, true), izmjeren(31, 1e-28, 1e-14, 2, true)},
+       2},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.opis);
+    EXPECT_EQ(PreporucenaFronte(s.redovi), s.preporucena);
+  }
+}
+
 class FrontaIzlazTest : public NagibarTest {
  protected:
   void SetUp() override {
@@ -171,6 +221,42 @@ TEST_F(FrontaIzlazTest, ARowEqualByNumbersSaysSoAndIsRecommended) {
       << konzola.zapis;
   EXPECT_NE(dir.procitaj("Fronta").find("\tsin(2*x)\tjednako\tpreporucena\n"), std::string::npos)
       << dir.procitaj("Fronta");
+}
+
+// Where the derivative is odd over a symmetric interval, the tuned constant
+// term of c0+c1*x comes out as noise (1.5e-7 here, 1e-17 elsewhere): the row is
+// shown without it, scored as shown. A one-node row that is a constant
+// near 0 is no row.
+TEST_F(FrontaIzlazTest, NoiseConstantsAndConstantsNearZeroAreNotShown) {
+  TekstFunkcije = "cos(x)";
+  ASSERT_EQ(parsiraj(TekstFunkcije), PARSIRAJ_USPJEH);
+  ponudi(k("0.0000000000000000000000000000000429402"));
+  ponudi(op("+", {k("0.500000"), op("*", {k("-0.900000"), x()})}));
+  const std::vector<RedakFronte> r = RedoviFronte(fronta.nedominirani());
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].formula.find("e-"), std::string::npos) << r[0].formula;
+  EXPECT_EQ(r[0].formula.find('+'), std::string::npos) << r[0].formula;
+  EXPECT_EQ(r[0].kazna, KaznaPrekoEvaluatora(r[0].formula));
+  EXPECT_EQ(r[0].srednje, SrednjePrekoEvaluatora(r[0].formula));
+}
+
+// A row equal to the derivative that is 0/0 at a point of the interval,
+// where the derivative is 0, is shown in a writing that is not, equal to
+// it by algebra and scored as written.
+TEST_F(FrontaIzlazTest, ARowEqualToTheDerivativeIsShownInItsSimplestSoundWriting) {
+  DonjaGranica = -2;
+  GornjaGranica = 2;
+  TekstFunkcije = "1/(1+x^2)";
+  ASSERT_EQ(parsiraj(TekstFunkcije), PARSIRAJ_USPJEH);
+  auto kub = [&] { return op("*", {x(), op("*", {x(), x()})}); };
+  ponudi(
+      op("/", {op("*", {k("-2.000000"), kub()}), op("^", {op("+", {x(), kub()}), k("2.000000")})}));
+  const std::vector<RedakFronte> r = RedoviFronte(fronta.nedominirani());
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].formula, "-2*x/(1+x^2)^2");
+  EXPECT_EQ(r[0].ocjena, " (jednako)");
+  EXPECT_EQ(r[0].srednje, SrednjePrekoEvaluatora(r[0].formula));
+  EXPECT_TRUE(r[0].preporucena);
 }
 
 // A fitted row whose constants only the algebra folds into one: the

@@ -46,6 +46,18 @@ TEST_F(PrijenosTest, ConstantsAreKeptOncePerText) {
   delete b;
 }
 
+// A fitted constant comes as its shortest exact decimals, which may be whole:
+// gnuplot's form gets a point, as gnuplot divides integers as integers
+// ((2)/(3) is 0 there); the evaluator's form stays the text that came.
+TEST_F(PrijenosTest, WholeConstantsAreRealsForGnuplot) {
+  PrimljeneKonstante primljene;
+  Cvor* a = ProcitajStablo("3 #2 3 #-0 #0.00365803232874331", primljene);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->ToStr(), "(2)/((-0)/(0.00365803232874331))");
+  EXPECT_EQ(a->ToGnu(), "(2.0)/((-0.0)/(0.00365803232874331))");
+  delete a;
+}
+
 // Anything but a whole tree over these operators within the depth limit.
 TEST_F(PrijenosTest, WhatIsNotAWholeTreeIsRefused) {
   std::string preduboko = "x";

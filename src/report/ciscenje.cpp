@@ -1,0 +1,100 @@
+#include "report/ciscenje.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "algebra/sazimanje.h"
+#include "evaluator/evaluator.h"
+#include "stanje/stanje.h"
+#include "tree/cvor.h"
+
+namespace {
+
+// A scored text may cost this share more than the text it cleans.
+constexpr double GUBITAK_CISCENJA = 1e-3;
+
+// The points a formula is scored at: those of the score by interval means,
+// or uzorak's abscissae alone where there are no others.
+std::vector<double> tockeBodovanja() {
+  std::vector<double> xs;
+  if (uzorakSrednjih.size() == 3 * uzorak.size())
+    for (const Tocka& t : uzorakSrednjih) xs.push_back(t.x);
+  else
+    for (const Tocka& t : uzorak) xs.push_back(t.x);
+  return xs;
+}
+
+bool nula(const Cvor* c) {
+  return c->vrsta->naziv == "K" && std::strtod(c->vrsta->oblik.c_str(), nullptr) == 0;
+}
+
+class Cistac {
+ public:
+  Cistac() : xs(tockeBodovanja()), vrijednosti(xs.size()), greske(xs.size()) {}
+
+  Cvor* ocisti(const Cvor* c) {
+    if (c->djeca.size() != 2) return new Cvor(c);
+    Cvor* a = ocisti(c->djeca[0]);
+    Cvor* b = ocisti(c->djeca[1]);
+    const std::string& op = c->vrsta->naziv;
+    if (op == "*" && ((nula(a) && konacan(b)) || (nula(b) && konacan(a)))) {
+      if (!nula(a)) std::swap(a, b);
+      delete b;
+      return a;
+    }
+    if (op == "+" && nula(a)) {
+      delete a;
+      return b;
+    }
+    if ((op == "+" || op == "-") && nula(b)) {
+      delete b;
+      return a;
+    }
+    Cvor* n = new Cvor();
+    n->vrsta = c->vrsta;
+    n->djeca = {a, b};
+    return n;
+  }
+
+ private:
+  // Whether the subtree has a finite value at every point.
+  bool konacan(const Cvor* c) {
+    if (evaluator.Parse(c->ToStr()) != -1) return false;
+    evaluator.EvalSve(xs.data(), xs.size(), vrijednosti.data(), greske.data());
+    for (std::size_t i = 0; i < xs.size(); ++i)
+      if (greske[i] != 0 || !std::isfinite(vrijednosti[i])) return false;
+    return true;
+  }
+
+  Evaluator evaluator;
+  std::vector<double> xs, vrijednosti;
+  std::vector<int> greske;
+};
+
+}  // namespace
+
+Cvor* BezNultihClanova(const Cvor* korijen) { return Cistac().ocisti(korijen); }
+
+bool OcistiTekst(std::string& tekst, Kazne& kazne) {
+  std::optional<std::string> s = BezSitnihClanova(tekst, tockeBodovanja(), UDIO_SUMA);
+  if (!s || *s == tekst) return false;
+  const Kazne d = KazneTeksta(*s);
+  const bool stoji = kazne.srednje <= PragSrednjih
+                         ? ZapisDrziRazinu(d.srednje, kazne.srednje)
+                         : d.srednje <= kazne.srednje + GUBITAK_CISCENJA * std::fabs(kazne.srednje);
+  if (!stoji) return false;
+  tekst = std::move(*s);
+  kazne = d;
+  return true;
+}
+
+bool KonstantaBlizuNule(const std::string& tekst) {
+  char* kraj = nullptr;
+  const double c = std::strtod(tekst.c_str(), &kraj);
+  if (tekst.empty() || kraj != tekst.c_str() + tekst.size() || !std::isfinite(c)) return false;
+  double velicina = 0;
+  for (const Tocka& t : uzorak) velicina = std::max(velicina, std::fabs(t.y));
+  return velicina > 0 && std::fabs(c) <= UDIO_SUMA * velicina;
+}
