@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "stanje/stanje.h"
 #include "stanje/tocka.h"
 
 // The fitness of a candidate from its values at the points of a sample: the
@@ -104,23 +105,67 @@ inline double SrednjaVrijednost(double lijevo, double sredina, double desno) {
   return ((5.0 * lijevo + 8.0 * sredina) + 5.0 * desno) / 18.0;
 }
 
+// Whether a candidate failed at any node of point i's step: its error
+// marks `greske` over uzorakSrednjih. `gusti` is the step's own rule, or
+// nullptr for the three blocks.
+template <typename Greska>
+bool GreskaKoraka(std::size_t i, std::size_t n, const GustiKorak* gusti, const Greska* greske) {
+  if (!gusti) return greske[i] != 0 || greske[n + i] != 0 || greske[2 * n + i] != 0;
+  for (std::size_t p = gusti->od; p < gusti->od + gusti->broj; ++p)
+    if (greske[p] != 0) return true;
+  return false;
+}
+
+// A candidate's mean over point i's step from its values at uzorakSrednjih's
+// points, `vrijednost(p)` being the value at point p: the one place the
+// score, the fit and the tuning take a step's mean from.
+template <typename Vrijednost>
+double SrednjaKoraka(std::size_t i, std::size_t n, const GustiKorak* gusti, Vrijednost vrijednost) {
+  if (!gusti) return SrednjaVrijednost(vrijednost(i), vrijednost(n + i), vrijednost(2 * n + i));
+  double suma = 0.0;
+  for (std::size_t p = gusti->od; p < gusti->od + gusti->broj; ++p)
+    suma += tezineGustih[p - 3 * n] * vrijednost(p);
+  return suma;
+}
+
+// Walks the points of uzorak in order and hands each its step's own rule,
+// or nullptr where the three blocks are its nodes.
+class KoraciSrednjih {
+ public:
+  explicit KoraciSrednjih(std::size_t n)
+      : g(ImaGustihKoraka() && gustiKoraci.back().tocka < n ? gustiKoraci.data() : nullptr),
+        kraj(g ? g + gustiKoraci.size() : nullptr) {}
+  // The rule of point i; the points must come in increasing order.
+  const GustiKorak* korak(std::size_t i) {
+    while (g != kraj && g->tocka < i) ++g;
+    return g != kraj && g->tocka == i ? g : nullptr;
+  }
+
+ private:
+  const GustiKorak* g;
+  const GustiKorak* kraj;
+};
+
 // The score by interval means: KaznaTocke summed over the sample in order,
 // each point comparing its quotient with the candidate's mean over the
 // point's step instead of its value at the midpoint. `vrijednosti` and
-// `greske` hold 3n entries in uzorakSrednjih's blocks (left nodes, midpoints,
-// right nodes); an error at any of a point's three nodes costs the cap.
+// `greske` hold uzorakSrednjih's entries (left nodes, midpoints, right
+// nodes, then the steps with rules of their own); an error at any of a
+// step's nodes costs the cap.
 template <typename Greska>
 double ZbrojKazniSrednjih(const std::vector<Tocka>& uzorak, const double* vrijednosti,
                           const Greska* greske) {
   double suma = 0.0;
   const std::size_t n = uzorak.size();
-  const double* l = vrijednosti;
-  const double* s = vrijednosti + n;
-  const double* d = vrijednosti + 2 * n;
+  KoraciSrednjih koraci(n);
   for (std::size_t i = 0; i < n; ++i) {
     if (uzorak[i].greska != 0) continue;
-    const int greska = (greske[i] != 0 || greske[n + i] != 0 || greske[2 * n + i] != 0) ? 1 : 0;
-    suma += KaznaTocke(uzorak[i], greska ? 0.0 : SrednjaVrijednost(l[i], s[i], d[i]), greska);
+    const GustiKorak* gusti = koraci.korak(i);
+    const int greska = GreskaKoraka(i, n, gusti, greske) ? 1 : 0;
+    suma += KaznaTocke(
+        uzorak[i],
+        greska ? 0.0 : SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return vrijednosti[p]; }),
+        greska);
   }
   return suma;
 }

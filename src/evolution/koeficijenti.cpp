@@ -238,19 +238,21 @@ void napuniStupce(const ClanoviStabla& k, const VrijednostiClanova& w,
   // column, j = broj, is 1 over it.
   const std::vector<double>& d = w.nazivnik();
   auto clan = [&](std::size_t j, std::size_t p) { return (j < broj ? w.v[j][p] : 1.0) / d[p]; };
+  KoraciSrednjih koraci(n);
   for (std::size_t i = 0; i < n; ++i) {
-    if (uzorak[i].greska != 0 || w.greske[i] != 0 || w.greske[n + i] != 0 || w.greske[2 * n + i] != 0)
-      continue;
+    const GustiKorak* gusti = koraci.korak(i);
+    if (uzorak[i].greska != 0 || GreskaKoraka(i, n, gusti, w.greske.data())) continue;
     bool konacno = std::isfinite(uzorak[i].y);
     // The plain sums apart: the step of such a search costs what it did.
     if (k.nazivnik) {
       for (std::size_t j = 0; j + 1 < stupaca && konacno; ++j) {
-        red[j] = SrednjaVrijednost(clan(j, i), clan(j, n + i), clan(j, 2 * n + i));
+        red[j] = SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return clan(j, p); });
         konacno = std::isfinite(red[j]);
       }
     } else {
       for (std::size_t j = 0; j < broj && konacno; ++j) {
-        red[j] = SrednjaVrijednost(w.v[j][i], w.v[j][n + i], w.v[j][2 * n + i]);
+        const std::vector<double>& v = w.v[j];
+        red[j] = SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return v[p]; });
         konacno = std::isfinite(red[j]);
       }
     }
@@ -264,8 +266,7 @@ void napuniStupce(const ClanoviStabla& k, const VrijednostiClanova& w,
 bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
                               std::vector<double>& koef) {
   // The coefficients are written in with + and *: without them, none.
-  if (uzorakSrednjih.size() != 3 * uzorak.size() || !imaOperaciju("+") || !imaOperaciju("*"))
-    return false;
+  if (!ImaCvorova() || !imaOperaciju("+") || !imaOperaciju("*")) return false;
   if (!izracunajClanove(k, w)) return false;
   const std::size_t broj = k.clanovi.size();
   const std::size_t stupaca = broj + 1 + (k.nazivnik ? 1 : 0);

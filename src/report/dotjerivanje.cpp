@@ -67,7 +67,7 @@ std::size_t cvorova(const Cvor* n) {
 // abscissae alone, each mean then being the value at the midpoint.
 class Racun {
  public:
-  Racun() : n(uzorak.size()), bezCvorova(uzorakSrednjih.size() != 3 * uzorak.size()) {
+  Racun() : n(uzorak.size()), bezCvorova(!ImaCvorova()) {
     if (bezCvorova)
       for (const Tocka& t : uzorak) xs.push_back(t.x);
     else
@@ -96,13 +96,14 @@ class Racun {
   // sample: their squares sum to the score, so least squares minimises the
   // score itself. A capped point has no slope, and an error costs the cap.
   void reziduali(std::vector<double>& r) const {
-    const std::size_t s = sredina(), d = 2 * sredina();
+    KoraciSrednjih koraci(n);
     for (std::size_t i = 0; i < n; ++i) {
-      const int greska = (greske[i] | greske[s + i] | greske[d + i]) != 0;
+      const GustiKorak* gusti = bezCvorova ? nullptr : koraci.korak(i);
+      const int greska = bezCvorova ? greske[i] != 0 : GreskaKoraka(i, n, gusti, greske.data());
       const double m =
           greska       ? 0.0
           : bezCvorova ? vrijednosti[i]
-                       : SrednjaVrijednost(vrijednosti[i], vrijednosti[s + i], vrijednosti[d + i]);
+                       : SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return vrijednosti[p]; });
       const double k = std::sqrt(KaznaTocke(uzorak[i], m, greska));
       r[i] = std::copysign(k, OgranicenaVrijednost(m) - uzorak[i].y);
       if (!std::isfinite(r[i])) r[i] = std::sqrt(MAKS_KAZNA_TOCKE);

@@ -2,6 +2,8 @@
 
 std::vector<Tocka> uzorak;
 std::vector<Tocka> uzorakSrednjih;
+std::vector<GustiKorak> gustiKoraci;
+std::vector<double> tezineGustih;
 double PragSrednjih = 0;
 double Amplituda = 0;
 double GornjaGranica = 0;
@@ -16,3 +18,9 @@ std::vector<double> ApsciseUzorka() {
   for (const Tocka& t : uzorak) xs.push_back(t.x);
   return xs;
 }
+
+bool ImaGustihKoraka() {
+  return !gustiKoraci.empty() && uzorakSrednjih.size() == 3 * uzorak.size() + tezineGustih.size();
+}
+
+bool ImaCvorova() { return uzorakSrednjih.size() == 3 * uzorak.size() || ImaGustihKoraka(); }
