@@ -7,7 +7,8 @@
 // With --derivacija, the figures of f's exact derivative instead, with the
 // rounding level (PragSrednjih), the score's ratio to it and the steps that
 // take more nodes than three: whether the interval measure holds the true
-// derivative at the level.
+// derivative at the level; and its score on the check sample, the check's
+// level, and whether the check agrees (SlazeSProvjerom).
 //
 // Usage: nagibar_bench_kazna [--derivacija] < formulas
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "input/ulaz.h"
 #include "platform/konzola.h"
 #include "report/dotjerivanje.h"
+#include "report/provjera.h"
 #include "stanje/stanje.h"
 #include "tree/vrsta_cvora.h"
 
@@ -38,9 +40,10 @@ int main(int argc, char** argv) {
     const Kazne k = KazneTeksta(*d);
     std::printf(
         "%s: Kazna %.3g, by interval means %.3g, level %.3g, ratio %.3g, %zu steps with "
-        "%zu nodes of their own\n",
+        "%zu nodes of their own; check %.3g, its level %.3g, %s\n",
         d->c_str(), k.kazna, k.srednje, PragSrednjih, k.srednje / PragSrednjih, gustiKoraci.size(),
-        tezineGustih.size());
+        tezineGustih.size(), SrednjeProvjere(*d), uzorakProvjere.prag,
+        SlazeSProvjerom(*d, k.srednje) ? "agrees" : "REJECTED");
     return 0;
   }
   for (std::string redak; std::getline(std::cin, redak);) {

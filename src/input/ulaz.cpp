@@ -374,6 +374,13 @@ const double CVOR_GAUSSA = std::sqrt(0.6);
 // scores far above it.
 constexpr double PRAG_ZAOKRUZIVANJA = 1e4;
 
+// The share of PragSrednjih of a step [a, b] whose quotient is q.
+double dopustenaGreska(const Tocka& a, const Tocka& b, double q) {
+  const double eps = std::numeric_limits<double>::epsilon();
+  return PRAG_ZAOKRUZIVANJA * eps *
+         (std::fabs(q) + (std::fabs(a.y) + std::fabs(b.y)) / (b.x - a.x));
+}
+
 // uzorakSrednjih and PragSrednjih from the samples of f that uzorak was
 // formed from. A quotient (f(b) - f(a)) / h carries about eps * (|f(a)| +
 // |f(b)|) / h of f's rounding and eps * |q| of its own.
@@ -381,7 +388,6 @@ void uzorakZaSrednje(const std::vector<Tocka>& funkcija) {
   const std::size_t n = uzorak.size();
   uzorakSrednjih.assign(3 * n, Tocka(0, 0, 0));
   PragSrednjih = 0;
-  const double eps = std::numeric_limits<double>::epsilon();
   for (std::size_t i = 0; i < n; ++i) {
     const Tocka& a = funkcija[i];
     const Tocka& b = funkcija[i + 1];
@@ -391,8 +397,7 @@ void uzorakZaSrednje(const std::vector<Tocka>& funkcija) {
     uzorakSrednjih[i] = Tocka(t.x - r, t.y, t.greska);
     uzorakSrednjih[n + i] = t;
     uzorakSrednjih[2 * n + i] = Tocka(t.x + r, t.y, t.greska);
-    const double e =
-        PRAG_ZAOKRUZIVANJA * eps * (std::fabs(t.y) + (std::fabs(a.y) + std::fabs(b.y)) / h);
+    const double e = dopustenaGreska(a, b, t.y);
     PragSrednjih += e * e;
   }
 }
@@ -440,18 +445,19 @@ double greskaGaussa(Evaluator& evaluator, const Tocka& a, const Tocka& b) {
   return FAKTOR_PROCJENE * std::fabs(y[0]) / h;
 }
 
-// The three nodes of each of k equal pieces of [a, b] appended to
-// uzorakSrednjih and tezineGustih: the composite rule for the mean.
-void dodajDijelove(double a, double b, int k, const Tocka& t) {
+// The three nodes of each of k equal pieces of [a, b] appended to `xs`
+// and their weights to `tezine`: the composite rule for the mean.
+void dodajDijelove(double a, double b, int k, std::vector<double>& xs,
+                   std::vector<double>& tezine) {
   const double d = (b - a) / k;
   const double r = d * CVOR_GAUSSA / 2;
-  const double tezine[3] = {5.0 / (18 * k), 8.0 / (18 * k), 5.0 / (18 * k)};
+  const double w[3] = {5.0 / (18 * k), 8.0 / (18 * k), 5.0 / (18 * k)};
   for (int j = 0; j < k; ++j) {
     const double m = a + d * (j + 0.5);
     const double x[3] = {m - r, m, m + r};
     for (int c = 0; c < 3; ++c) {
-      uzorakSrednjih.emplace_back(x[c], t.y, t.greska);
-      tezineGustih.push_back(tezine[c]);
+      xs.push_back(x[c]);
+      tezine.push_back(w[c]);
     }
   }
 }
@@ -478,15 +484,15 @@ int dijelovaKoraka(Evaluator& evaluator, const Tocka& a, const Tocka& b, double 
   return 0;
 }
 
-// The tanh-sinh rule over [a, b] appended to uzorakSrednjih and
-// tezineGustih, its weights summing to 1: the rule for the mean. Each node
-// is written from its nearer end, so that those near an end keep their
-// distance from it; one rounded onto an end is left out.
-void dodajPravilo(double a, double b, const Tocka& t) {
+// The tanh-sinh rule over [a, b] appended to `xs` and `tezine`, its
+// weights summing to 1: the rule for the mean. Each node is written from
+// its nearer end, so that those near an end keep their distance from it;
+// one rounded onto an end is left out.
+void dodajPravilo(double a, double b, std::vector<double>& xs, std::vector<double>& tezine) {
   const double pi = std::acos(-1.0);
   const double h = b - a;
   const int k = static_cast<int>(std::ceil(std::asinh(NAJVECI_U_DE * 2 / pi) / KORAK_DE));
-  const std::size_t od = tezineGustih.size();
+  const std::size_t od = tezine.size();
   double zbroj = 0;
   for (int j = -k; j <= k; ++j) {
     const double s = j * KORAK_DE;
@@ -495,37 +501,76 @@ void dodajPravilo(double a, double b, const Tocka& t) {
     const double w = pi / 2 * std::cosh(s) / (c * c);
     const double x = j < 0 ? a + h / (1 + std::exp(-2 * u)) : b - h / (1 + std::exp(2 * u));
     if (!(x > a && x < b)) continue;
-    uzorakSrednjih.emplace_back(x, t.y, t.greska);
-    tezineGustih.push_back(w);
+    xs.push_back(x);
+    tezine.push_back(w);
     zbroj += w;
   }
-  for (std::size_t p = od; p < tezineGustih.size(); ++p) tezineGustih[p] /= zbroj;
+  for (std::size_t p = od; p < tezine.size(); ++p) tezine[p] /= zbroj;
 }
 
-// The steps where three nodes are not enough for the true derivative, as
-// near a pole of f' or at an end where f' is infinite: each gets a rule of
-// its own (gustiKoraci), so that the true derivative scores at the rounding
-// level there too. Elsewhere the three nodes stay, and so does the cost.
+// Where three nodes are not enough for the true derivative on the step
+// [a, b] whose quotient is q, as near a pole of f' or at an end where f' is
+// infinite: the step's own rule appended to `xs` and `tezine`, and true.
+bool dodajGustiKorak(Evaluator& evaluator, const Tocka& a, const Tocka& b, double q,
+                     std::vector<double>& xs, std::vector<double>& tezine) {
+  const double dopusteno = UDIO_GRESKE_GAUSSA * dopustenaGreska(a, b, q);
+  if (!(greskaGaussa(evaluator, a, b) > dopusteno)) return false;
+  const int dijelova = dijelovaKoraka(evaluator, a, b, dopusteno);
+  if (dijelova > 0)
+    dodajDijelove(a.x, b.x, dijelova, xs, tezine);
+  else
+    dodajPravilo(a.x, b.x, xs, tezine);
+  return true;
+}
+
+// The steps of uzorak where three nodes are not enough each get a rule of
+// their own (gustiKoraci), so that the true derivative scores at the
+// rounding level there too. Elsewhere the three nodes stay, and so does the
+// cost.
 void gusteKorake(Evaluator& evaluator, const std::vector<Tocka>& funkcija) {
-  const std::size_t n = uzorak.size();
-  const double eps = std::numeric_limits<double>::epsilon();
   gustiKoraci.clear();
   tezineGustih.clear();
-  for (std::size_t i = 0; i < n; ++i) {
-    const Tocka& a = funkcija[i];
-    const Tocka& b = funkcija[i + 1];
-    const double h = b.x - a.x;
-    const double dopusteno = UDIO_GRESKE_GAUSSA * PRAG_ZAOKRUZIVANJA * eps *
-                             (std::fabs(uzorak[i].y) + (std::fabs(a.y) + std::fabs(b.y)) / h);
-    if (!(greskaGaussa(evaluator, a, b) > dopusteno)) continue;
+  std::vector<double> xs;
+  for (std::size_t i = 0; i < uzorak.size(); ++i) {
     const std::size_t od = uzorakSrednjih.size();
-    const int dijelova = dijelovaKoraka(evaluator, a, b, dopusteno);
-    if (dijelova > 0)
-      dodajDijelove(a.x, b.x, dijelova, uzorak[i]);
-    else
-      dodajPravilo(a.x, b.x, uzorak[i]);
+    if (!dodajGustiKorak(evaluator, funkcija[i], funkcija[i + 1], uzorak[i].y, xs, tezineGustih))
+      continue;
+    for (double x : xs) uzorakSrednjih.emplace_back(x, uzorak[i].y, uzorak[i].greska);
+    xs.clear();
     gustiKoraci.push_back({i, od, uzorakSrednjih.size() - od});
   }
+}
+
+// The check sample: f at the midpoints of its samples' steps, the quotients
+// over the steps between them, each step's nodes by the same rules as the
+// search's, and its own level. Nothing where f fails at a midpoint.
+void uzorakZaProvjeru(Evaluator& evaluator, const std::vector<Tocka>& funkcija) {
+  UzorakProvjere& u = uzorakProvjere;
+  u = UzorakProvjere{};
+  std::vector<Tocka> sredine;
+  for (std::size_t i = 0; i + 1 < funkcija.size(); ++i) {
+    const double x = (funkcija[i].x + funkcija[i + 1].x) / 2;
+    const double y = evaluator.Eval(x);
+    if (evaluator.EvalError() != 0 || !std::isfinite(y)) return;
+    sredine.emplace_back(x, y, 0);
+  }
+  double prag = 0;
+  for (std::size_t i = 0; i + 1 < sredine.size(); ++i) {
+    const Tocka& a = sredine[i];
+    const Tocka& b = sredine[i + 1];
+    const double h = b.x - a.x;
+    const double q = (b.y - a.y) / h;
+    const std::size_t od = u.xs.size();
+    if (!dodajGustiKorak(evaluator, a, b, q, u.xs, u.tezine)) {
+      const double m = (a.x + b.x) / 2, r = h * CVOR_GAUSSA / 2;
+      u.xs.insert(u.xs.end(), {m - r, m, m + r});
+      u.tezine.insert(u.tezine.end(), {5.0 / 18, 8.0 / 18, 5.0 / 18});
+    }
+    u.koraci.push_back({q, od, u.xs.size() - od});
+    const double e = dopustenaGreska(a, b, q);
+    prag += e * e;
+  }
+  u.prag = prag;
 }
 
 }  // namespace
@@ -569,5 +614,6 @@ int parsiraj(std::string tekst, double* xGreske, int* pozicijaGreske) {
   if (!(Amplituda >= MIN_AMPLITUDA)) Amplituda = MIN_AMPLITUDA;
   uzorakZaSrednje(funkcija);
   gusteKorake(evaluator, funkcija);
+  uzorakZaProvjeru(evaluator, funkcija);
   return PARSIRAJ_USPJEH;
 }

@@ -13,6 +13,7 @@
 #include "platform/konzola.h"
 #include "platform/prekid.h"
 #include "prilagodba/najmanji_kvadrati.h"
+#include "report/provjera.h"
 #include "stanje/stanje.h"
 #include "tree/cvor.h"
 
@@ -328,7 +329,9 @@ std::optional<Dotjerano> Dotjeraj(const Cvor* korijen) {
       return !r || r->vrijednost != c;
     });
     if (sazet)
-      if (std::optional<Dotjerano> d = ZaokruziZapis(*sazet, budzet, prilagodene)) return d;
+      if (std::optional<Dotjerano> d = ZaokruziZapis(*sazet, budzet, prilagodene))
+        if (PosteniDobitak(korijen->ToStr(), pocetne.kazna, d->tekst, d->kazna, d->srednje))
+          return d;
     if (t->konstante == p.konstante) return std::nullopt;
   } else {
     t = PrilagodiKonstante(p, budzet, &evaluacija);
@@ -346,7 +349,10 @@ std::optional<Dotjerano> Dotjeraj(const Cvor* korijen) {
       p, *t,
       [&](double z) { return razina ? ZapisDrziRazinu(z, t->srednje) : z <= dovoljno; },
       prihvacen);
-  if (prihvacen) return d;
-  if (!d || !(d->srednje < granica || naRazini(d->srednje))) return std::nullopt;
+  if (!prihvacen && (!d || !(d->srednje < granica || naRazini(d->srednje)))) return std::nullopt;
+  // Shown worse than the search's formula only for a gain the check sample
+  // confirms.
+  if (!PosteniDobitak(korijen->ToStr(), pocetne.kazna, d->tekst, d->kazna, d->srednje))
+    return std::nullopt;
   return d;
 }

@@ -5,6 +5,7 @@ std::vector<Tocka> uzorakSrednjih;
 std::vector<GustiKorak> gustiKoraci;
 std::vector<double> tezineGustih;
 double PragSrednjih = 0;
+UzorakProvjere uzorakProvjere;
 double Amplituda = 0;
 double GornjaGranica = 0;
 std::string TekstFunkcije;

@@ -28,6 +28,23 @@ struct GustiKorak {
 // empty where three are enough everywhere.
 extern std::vector<GustiKorak> gustiKoraci;
 extern std::vector<double> tezineGustih;
+// A second sample, which no search sees: f's quotients over the steps
+// between the midpoints of its samples' steps (half a step off uzorak's),
+// each with its nodes xs[od, od + broj) and their weights, by the same
+// rules as uzorakSrednjih's, and the level of its own rounding. A formula
+// fitted to uzorak cannot game it. Empty where f fails at a midpoint.
+struct UzorakProvjere {
+  struct Korak {
+    double y;
+    std::size_t od;
+    std::size_t broj;
+  };
+  std::vector<Korak> koraci;
+  std::vector<double> xs;
+  std::vector<double> tezine;
+  double prag = 0;
+};
+extern UzorakProvjere uzorakProvjere;
 // Whether uzorakSrednjih holds the nodes of uzorak's steps as described (a
 // sample a test sets by hand may lack them, or the steps' own rules).
 bool ImaCvorova();

@@ -52,6 +52,7 @@ void NagibarTest::SetUp() {
   uzorakSrednjih.clear();
   gustiKoraci.clear();
   tezineGustih.clear();
+  uzorakProvjere = UzorakProvjere{};
   PragSrednjih = 0;
   for (Jedinka* j : MeduRezultati) delete j;
   MeduRezultati.clear();
