@@ -107,10 +107,14 @@ inline double SrednjaVrijednost(double lijevo, double sredina, double desno) {
 
 // Whether a candidate failed at any node of point i's step: its error
 // marks `greske` over uzorakSrednjih. `gusti` is the step's own rule, or
-// nullptr for the three blocks.
+// null for the three blocks (nullptr itself where no step has a rule).
+template <typename Greska>
+bool GreskaKoraka(std::size_t i, std::size_t n, std::nullptr_t, const Greska* greske) {
+  return greske[i] != 0 || greske[n + i] != 0 || greske[2 * n + i] != 0;
+}
 template <typename Greska>
 bool GreskaKoraka(std::size_t i, std::size_t n, const GustiKorak* gusti, const Greska* greske) {
-  if (!gusti) return greske[i] != 0 || greske[n + i] != 0 || greske[2 * n + i] != 0;
+  if (!gusti) return GreskaKoraka(i, n, nullptr, greske);
   for (std::size_t p = gusti->od; p < gusti->od + gusti->broj; ++p)
     if (greske[p] != 0) return true;
   return false;
@@ -120,31 +124,35 @@ bool GreskaKoraka(std::size_t i, std::size_t n, const GustiKorak* gusti, const G
 // points, `vrijednost(p)` being the value at point p: the one place the
 // score, the fit and the tuning take a step's mean from.
 template <typename Vrijednost>
+double SrednjaKoraka(std::size_t i, std::size_t n, std::nullptr_t, Vrijednost vrijednost) {
+  return SrednjaVrijednost(vrijednost(i), vrijednost(n + i), vrijednost(2 * n + i));
+}
+template <typename Vrijednost>
 double SrednjaKoraka(std::size_t i, std::size_t n, const GustiKorak* gusti, Vrijednost vrijednost) {
-  if (!gusti) return SrednjaVrijednost(vrijednost(i), vrijednost(n + i), vrijednost(2 * n + i));
+  if (!gusti) return SrednjaKoraka(i, n, nullptr, vrijednost);
   double suma = 0.0;
   for (std::size_t p = gusti->od; p < gusti->od + gusti->broj; ++p)
     suma += tezineGustih[p - 3 * n] * vrijednost(p);
   return suma;
 }
 
-// Walks the points of uzorak in order and hands each its step's own rule,
-// or nullptr where the three blocks are its nodes.
-class KoraciSrednjih {
- public:
-  explicit KoraciSrednjih(std::size_t n)
-      : g(ImaGustihKoraka() && gustiKoraci.back().tocka < n ? gustiKoraci.data() : nullptr),
-        kraj(g ? g + gustiKoraci.size() : nullptr) {}
-  // The rule of point i; the points must come in increasing order.
-  const GustiKorak* korak(std::size_t i) {
-    while (g != kraj && g->tocka < i) ++g;
-    return g != kraj && g->tocka == i ? g : nullptr;
+// Calls f(i, gusti) for each point i of n in order, `gusti` its step's own
+// rule or null. Where no step has one, `gusti` is nullptr itself, so that
+// the three blocks' means cost what they did.
+template <typename F>
+void ZaSvakiKorak(std::size_t n, F f) {
+  if (!ImaGustihKoraka() || gustiKoraci.back().tocka >= n) {
+    for (std::size_t i = 0; i < n; ++i) f(i, nullptr);
+    return;
   }
-
- private:
-  const GustiKorak* g;
-  const GustiKorak* kraj;
-};
+  const GustiKorak* g = gustiKoraci.data();
+  const GustiKorak* const kraj = g + gustiKoraci.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool svoj = g != kraj && g->tocka == i;
+    f(i, svoj ? g : static_cast<const GustiKorak*>(nullptr));
+    if (svoj) ++g;
+  }
+}
 
 // The score by interval means: KaznaTocke summed over the sample in order,
 // each point comparing its quotient with the candidate's mean over the
@@ -157,15 +165,13 @@ double ZbrojKazniSrednjih(const std::vector<Tocka>& uzorak, const double* vrijed
                           const Greska* greske) {
   double suma = 0.0;
   const std::size_t n = uzorak.size();
-  KoraciSrednjih koraci(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (uzorak[i].greska != 0) continue;
-    const GustiKorak* gusti = koraci.korak(i);
+  ZaSvakiKorak(n, [&](std::size_t i, auto gusti) {
+    if (uzorak[i].greska != 0) return;
     const int greska = GreskaKoraka(i, n, gusti, greske) ? 1 : 0;
     suma += KaznaTocke(
         uzorak[i],
         greska ? 0.0 : SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return vrijednosti[p]; }),
         greska);
-  }
+  });
   return suma;
 }

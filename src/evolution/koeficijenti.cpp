@@ -238,10 +238,8 @@ void napuniStupce(const ClanoviStabla& k, const VrijednostiClanova& w,
   // column, j = broj, is 1 over it.
   const std::vector<double>& d = w.nazivnik();
   auto clan = [&](std::size_t j, std::size_t p) { return (j < broj ? w.v[j][p] : 1.0) / d[p]; };
-  KoraciSrednjih koraci(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const GustiKorak* gusti = koraci.korak(i);
-    if (uzorak[i].greska != 0 || GreskaKoraka(i, n, gusti, w.greske.data())) continue;
+  ZaSvakiKorak(n, [&](std::size_t i, auto gusti) {
+    if (uzorak[i].greska != 0 || GreskaKoraka(i, n, gusti, w.greske.data())) return;
     bool konacno = std::isfinite(uzorak[i].y);
     // The plain sums apart: the step of such a search costs what it did.
     if (k.nazivnik) {
@@ -256,11 +254,11 @@ void napuniStupce(const ClanoviStabla& k, const VrijednostiClanova& w,
         konacno = std::isfinite(red[j]);
       }
     }
-    if (!konacno) continue;
+    if (!konacno) return;
     stupci[0].push_back(1.0);
     for (std::size_t j = 0; j + 1 < stupaca; ++j) stupci[j + 1].push_back(red[j]);
     desno.push_back(uzorak[i].y);
-  }
+  });
 }
 
 bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,

@@ -97,9 +97,8 @@ class Racun {
   // sample: their squares sum to the score, so least squares minimises the
   // score itself. A capped point has no slope, and an error costs the cap.
   void reziduali(std::vector<double>& r) const {
-    KoraciSrednjih koraci(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      const GustiKorak* gusti = bezCvorova ? nullptr : koraci.korak(i);
+    // Without the nodes no step has a rule of its own either.
+    ZaSvakiKorak(n, [&](std::size_t i, auto gusti) {
       const int greska = bezCvorova ? greske[i] != 0 : GreskaKoraka(i, n, gusti, greske.data());
       const double m =
           greska       ? 0.0
@@ -108,7 +107,7 @@ class Racun {
       const double k = std::sqrt(KaznaTocke(uzorak[i], m, greska));
       r[i] = std::copysign(k, OgranicenaVrijednost(m) - uzorak[i].y);
       if (!std::isfinite(r[i])) r[i] = std::sqrt(MAKS_KAZNA_TOCKE);
-    }
+    });
   }
 
  private:
