@@ -374,6 +374,13 @@ const double CVOR_GAUSSA = std::sqrt(0.6);
 // scores far above it.
 constexpr double PRAG_ZAOKRUZIVANJA = 1e4;
 
+// The share of PragSrednjih of a step [a, b] whose quotient is q.
+double dopustenaGreska(const Tocka& a, const Tocka& b, double q) {
+  const double eps = std::numeric_limits<double>::epsilon();
+  return PRAG_ZAOKRUZIVANJA * eps *
+         (std::fabs(q) + (std::fabs(a.y) + std::fabs(b.y)) / (b.x - a.x));
+}
+
 // uzorakSrednjih and PragSrednjih from the samples of f that uzorak was
 // formed from. A quotient (f(b) - f(a)) / h carries about eps * (|f(a)| +
 // |f(b)|) / h of f's rounding and eps * |q| of its own.
@@ -381,7 +388,6 @@ void uzorakZaSrednje(const std::vector<Tocka>& funkcija) {
   const std::size_t n = uzorak.size();
   uzorakSrednjih.assign(3 * n, Tocka(0, 0, 0));
   PragSrednjih = 0;
-  const double eps = std::numeric_limits<double>::epsilon();
   for (std::size_t i = 0; i < n; ++i) {
     const Tocka& a = funkcija[i];
     const Tocka& b = funkcija[i + 1];
@@ -391,10 +397,180 @@ void uzorakZaSrednje(const std::vector<Tocka>& funkcija) {
     uzorakSrednjih[i] = Tocka(t.x - r, t.y, t.greska);
     uzorakSrednjih[n + i] = t;
     uzorakSrednjih[2 * n + i] = Tocka(t.x + r, t.y, t.greska);
-    const double e =
-        PRAG_ZAOKRUZIVANJA * eps * (std::fabs(t.y) + (std::fabs(a.y) + std::fabs(b.y)) / h);
+    const double e = dopustenaGreska(a, b, t.y);
     PragSrednjih += e * e;
   }
+}
+
+// How far below a step's rounding allowance (a term of PragSrednjih) the
+// three nodes' error for the true derivative must be estimated for them to
+// be enough there: the true derivative then stays within a tenth of the
+// level, and the estimate's own rounding lies below a hundredth of it.
+constexpr double UDIO_GRESKE_GAUSSA = 0.3;
+// A step where three nodes are not enough is cut into at most this many
+// equal pieces of three nodes each, where the estimate over each piece
+// shows them enough; otherwise it takes the tanh-sinh rule.
+constexpr int NAJVISE_DIJELOVA = 4;
+// f's samples across a step from which the three nodes' error is estimated:
+// its seventh difference, f' (h/7)^7 to rounding.
+constexpr int TOCAKA_PROCJENE = 8;
+// The error of three-point Gauss-Legendre for the mean of g over a step of
+// h is h^6 g^(6) / 2016000; with g = f' and the seventh difference of f at
+// a spacing of h/7, 7^7 / 2016000 of that difference over h.
+constexpr double FAKTOR_PROCJENE = 823543.0 / 2016000.0;
+// The tanh-sinh rule of a step that takes more nodes: its spacing, and how
+// far out it goes, as e^-2u of the step from an end (u = pi/2 sinh t).
+// Exact to rounding where f' is analytic on the step, steep near it or
+// infinite but integrable at an end, as sqrt(x)'s at 0: the nodes crowd
+// towards the ends and never reach them. A term that is not integrable
+// there, as 1/x^8 at 0, gets a mean beyond every bound.
+constexpr double KORAK_DE = 1.0 / 6;
+constexpr double NAJVECI_U_DE = 40;
+
+// The three nodes' error for the true derivative's mean over the step
+// [a, b], estimated from f at TOCAKA_PROCJENE points across it; NaN where f
+// fails inside it (its quotient is then beyond any rule).
+double greskaGaussa(Evaluator& evaluator, const Tocka& a, const Tocka& b) {
+  double y[TOCAKA_PROCJENE];
+  const double h = b.x - a.x;
+  y[0] = a.y;
+  y[TOCAKA_PROCJENE - 1] = b.y;
+  for (int k = 1; k + 1 < TOCAKA_PROCJENE; ++k) {
+    y[k] = evaluator.Eval(a.x + h * k / (TOCAKA_PROCJENE - 1));
+    if (evaluator.EvalError() != 0 || !std::isfinite(y[k]))
+      return std::numeric_limits<double>::quiet_NaN();
+  }
+  for (int red = 1; red < TOCAKA_PROCJENE; ++red)
+    for (int k = 0; k + red < TOCAKA_PROCJENE; ++k) y[k] = y[k + 1] - y[k];
+  return FAKTOR_PROCJENE * std::fabs(y[0]) / h;
+}
+
+// The three nodes of each of k equal pieces of [a, b] appended to `xs`
+// and their weights to `tezine`: the composite rule for the mean.
+void dodajDijelove(double a, double b, int k, std::vector<double>& xs,
+                   std::vector<double>& tezine) {
+  const double d = (b - a) / k;
+  const double r = d * CVOR_GAUSSA / 2;
+  const double w[3] = {5.0 / (18 * k), 8.0 / (18 * k), 5.0 / (18 * k)};
+  for (int j = 0; j < k; ++j) {
+    const double m = a + d * (j + 0.5);
+    const double x[3] = {m - r, m, m + r};
+    for (int c = 0; c < 3; ++c) {
+      xs.push_back(x[c]);
+      tezine.push_back(w[c]);
+    }
+  }
+}
+
+// The fewest equal pieces of [a, b], 2 to NAJVISE_DIJELOVA, whose three
+// nodes each the estimate shows enough together (their errors' mean within
+// `dopusteno`), or 0 where none are.
+int dijelovaKoraka(Evaluator& evaluator, const Tocka& a, const Tocka& b, double dopusteno) {
+  for (int k = 2; k <= NAJVISE_DIJELOVA; ++k) {
+    double greska = 0;
+    Tocka lijevo = a;
+    for (int j = 1; j <= k; ++j) {
+      Tocka desno = b;
+      if (j < k) {
+        desno.x = a.x + (b.x - a.x) * j / k;
+        desno.y = evaluator.Eval(desno.x);
+        if (evaluator.EvalError() != 0 || !std::isfinite(desno.y)) return 0;
+      }
+      greska += greskaGaussa(evaluator, lijevo, desno) / k;
+      lijevo = desno;
+    }
+    if (greska <= dopusteno) return k;
+  }
+  return 0;
+}
+
+// The tanh-sinh rule over [a, b] appended to `xs` and `tezine`, its
+// weights summing to 1: the rule for the mean. Each node is written from
+// its nearer end, so that those near an end keep their distance from it;
+// one rounded onto an end is left out.
+void dodajPravilo(double a, double b, std::vector<double>& xs, std::vector<double>& tezine) {
+  const double pi = std::acos(-1.0);
+  const double h = b - a;
+  const int k = static_cast<int>(std::ceil(std::asinh(NAJVECI_U_DE * 2 / pi) / KORAK_DE));
+  const std::size_t od = tezine.size();
+  double zbroj = 0;
+  for (int j = -k; j <= k; ++j) {
+    const double s = j * KORAK_DE;
+    const double u = pi / 2 * std::sinh(s);
+    const double c = std::cosh(u);
+    const double w = pi / 2 * std::cosh(s) / (c * c);
+    const double x = j < 0 ? a + h / (1 + std::exp(-2 * u)) : b - h / (1 + std::exp(2 * u));
+    if (!(x > a && x < b)) continue;
+    xs.push_back(x);
+    tezine.push_back(w);
+    zbroj += w;
+  }
+  for (std::size_t p = od; p < tezine.size(); ++p) tezine[p] /= zbroj;
+}
+
+// Where three nodes are not enough for the true derivative on the step
+// [a, b] whose quotient is q, as near a pole of f' or at an end where f' is
+// infinite: the step's own rule appended to `xs` and `tezine`, and true.
+bool dodajGustiKorak(Evaluator& evaluator, const Tocka& a, const Tocka& b, double q,
+                     std::vector<double>& xs, std::vector<double>& tezine) {
+  const double dopusteno = UDIO_GRESKE_GAUSSA * dopustenaGreska(a, b, q);
+  if (!(greskaGaussa(evaluator, a, b) > dopusteno)) return false;
+  const int dijelova = dijelovaKoraka(evaluator, a, b, dopusteno);
+  if (dijelova > 0)
+    dodajDijelove(a.x, b.x, dijelova, xs, tezine);
+  else
+    dodajPravilo(a.x, b.x, xs, tezine);
+  return true;
+}
+
+// The steps of uzorak where three nodes are not enough each get a rule of
+// their own (gustiKoraci), so that the true derivative scores at the
+// rounding level there too. Elsewhere the three nodes stay, and so does the
+// cost.
+void gusteKorake(Evaluator& evaluator, const std::vector<Tocka>& funkcija) {
+  gustiKoraci.clear();
+  tezineGustih.clear();
+  std::vector<double> xs;
+  for (std::size_t i = 0; i < uzorak.size(); ++i) {
+    const std::size_t od = uzorakSrednjih.size();
+    if (!dodajGustiKorak(evaluator, funkcija[i], funkcija[i + 1], uzorak[i].y, xs, tezineGustih))
+      continue;
+    for (double x : xs) uzorakSrednjih.emplace_back(x, uzorak[i].y, uzorak[i].greska);
+    xs.clear();
+    gustiKoraci.push_back({i, od, uzorakSrednjih.size() - od});
+  }
+}
+
+// The check sample: f at the midpoints of its samples' steps, the quotients
+// over the steps between them, each step's nodes by the same rules as the
+// search's, and its own level. Nothing where f fails at a midpoint.
+void uzorakZaProvjeru(Evaluator& evaluator, const std::vector<Tocka>& funkcija) {
+  UzorakProvjere& u = uzorakProvjere;
+  u = UzorakProvjere{};
+  std::vector<Tocka> sredine;
+  for (std::size_t i = 0; i + 1 < funkcija.size(); ++i) {
+    const double x = (funkcija[i].x + funkcija[i + 1].x) / 2;
+    const double y = evaluator.Eval(x);
+    if (evaluator.EvalError() != 0 || !std::isfinite(y)) return;
+    sredine.emplace_back(x, y, 0);
+  }
+  double prag = 0;
+  for (std::size_t i = 0; i + 1 < sredine.size(); ++i) {
+    const Tocka& a = sredine[i];
+    const Tocka& b = sredine[i + 1];
+    const double h = b.x - a.x;
+    const double q = (b.y - a.y) / h;
+    const std::size_t od = u.xs.size();
+    if (!dodajGustiKorak(evaluator, a, b, q, u.xs, u.tezine)) {
+      const double m = (a.x + b.x) / 2, r = h * CVOR_GAUSSA / 2;
+      u.xs.insert(u.xs.end(), {m - r, m, m + r});
+      u.tezine.insert(u.tezine.end(), {5.0 / 18, 8.0 / 18, 5.0 / 18});
+    }
+    u.koraci.push_back({q, od, u.xs.size() - od});
+    const double e = dopustenaGreska(a, b, q);
+    prag += e * e;
+  }
+  u.prag = prag;
 }
 
 }  // namespace
@@ -437,5 +613,7 @@ int parsiraj(std::string tekst, double* xGreske, int* pozicijaGreske) {
   // Written so that a NaN is raised too: inf - inf, when every quotient overflows alike.
   if (!(Amplituda >= MIN_AMPLITUDA)) Amplituda = MIN_AMPLITUDA;
   uzorakZaSrednje(funkcija);
+  gusteKorake(evaluator, funkcija);
+  uzorakZaProvjeru(evaluator, funkcija);
   return PARSIRAJ_USPJEH;
 }

@@ -30,6 +30,7 @@
 #include "report/ispis.h"
 #include "report/izlaz.h"
 #include "report/jednakost.h"
+#include "report/provjera.h"
 #include "stanje/stanje.h"
 #include "tree/prijenos.h"
 #include "tree/vrsta_cvora.h"
@@ -364,7 +365,10 @@ bool JeDerivacija(const Cvor* stablo, double srednja) {
     brojevi.emplace();
     za = ulaz;
   }
-  return !brojevi->poznata() || brojevi->jednako(stablo->ToStr());
+  // Where f has no derivative here, the level alone would decide: the check
+  // sample, which no search saw, must be at its level too.
+  if (!brojevi->poznata()) return SlazeSProvjerom(stablo->ToStr(), srednja);
+  return brojevi->jednako(stablo->ToStr());
 }
 
 int BrojKratkihPretraga(int broj) { return broj / 2; }

@@ -52,7 +52,7 @@ double DobrotaStabla(const Cvor* korijen) {
 
 double DobrotaSrednjihStabla(const Cvor* korijen) {
   // A sample set without its nodes (as some tests set one) has no such score.
-  if (uzorakSrednjih.size() != 3 * uzorak.size()) return std::numeric_limits<double>::quiet_NaN();
+  if (!ImaCvorova()) return std::numeric_limits<double>::quiet_NaN();
   PoPozivima& p = poPozivima();
   p.izracunaj(korijen, uzorakSrednjih);
   return ZbrojKazniSrednjih(uzorak, p.vrijednosti.data(), p.greske.data());

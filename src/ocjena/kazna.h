@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "stanje/stanje.h"
 #include "stanje/tocka.h"
 
 // The fitness of a candidate from its values at the points of a sample: the
@@ -104,23 +105,73 @@ inline double SrednjaVrijednost(double lijevo, double sredina, double desno) {
   return ((5.0 * lijevo + 8.0 * sredina) + 5.0 * desno) / 18.0;
 }
 
+// Whether a candidate failed at any node of point i's step: its error
+// marks `greske` over uzorakSrednjih. `gusti` is the step's own rule, or
+// null for the three blocks (nullptr itself where no step has a rule).
+template <typename Greska>
+bool GreskaKoraka(std::size_t i, std::size_t n, std::nullptr_t, const Greska* greske) {
+  return greske[i] != 0 || greske[n + i] != 0 || greske[2 * n + i] != 0;
+}
+template <typename Greska>
+bool GreskaKoraka(std::size_t i, std::size_t n, const GustiKorak* gusti, const Greska* greske) {
+  if (!gusti) return GreskaKoraka(i, n, nullptr, greske);
+  for (std::size_t p = gusti->od; p < gusti->od + gusti->broj; ++p)
+    if (greske[p] != 0) return true;
+  return false;
+}
+
+// A candidate's mean over point i's step from its values at uzorakSrednjih's
+// points, `vrijednost(p)` being the value at point p: the one place the
+// score, the fit and the tuning take a step's mean from.
+template <typename Vrijednost>
+double SrednjaKoraka(std::size_t i, std::size_t n, std::nullptr_t, Vrijednost vrijednost) {
+  return SrednjaVrijednost(vrijednost(i), vrijednost(n + i), vrijednost(2 * n + i));
+}
+template <typename Vrijednost>
+double SrednjaKoraka(std::size_t i, std::size_t n, const GustiKorak* gusti, Vrijednost vrijednost) {
+  if (!gusti) return SrednjaKoraka(i, n, nullptr, vrijednost);
+  double suma = 0.0;
+  for (std::size_t p = gusti->od; p < gusti->od + gusti->broj; ++p)
+    suma += tezineGustih[p - 3 * n] * vrijednost(p);
+  return suma;
+}
+
+// Calls f(i, gusti) for each point i of n in order, `gusti` its step's own
+// rule or null. Where no step has one, `gusti` is nullptr itself, so that
+// the three blocks' means cost what they did.
+template <typename F>
+void ZaSvakiKorak(std::size_t n, F f) {
+  if (!ImaGustihKoraka() || gustiKoraci.back().tocka >= n) {
+    for (std::size_t i = 0; i < n; ++i) f(i, nullptr);
+    return;
+  }
+  const GustiKorak* g = gustiKoraci.data();
+  const GustiKorak* const kraj = g + gustiKoraci.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool svoj = g != kraj && g->tocka == i;
+    f(i, svoj ? g : static_cast<const GustiKorak*>(nullptr));
+    if (svoj) ++g;
+  }
+}
+
 // The score by interval means: KaznaTocke summed over the sample in order,
 // each point comparing its quotient with the candidate's mean over the
 // point's step instead of its value at the midpoint. `vrijednosti` and
-// `greske` hold 3n entries in uzorakSrednjih's blocks (left nodes, midpoints,
-// right nodes); an error at any of a point's three nodes costs the cap.
+// `greske` hold uzorakSrednjih's entries (left nodes, midpoints, right
+// nodes, then the steps with rules of their own); an error at any of a
+// step's nodes costs the cap.
 template <typename Greska>
 double ZbrojKazniSrednjih(const std::vector<Tocka>& uzorak, const double* vrijednosti,
                           const Greska* greske) {
   double suma = 0.0;
   const std::size_t n = uzorak.size();
-  const double* l = vrijednosti;
-  const double* s = vrijednosti + n;
-  const double* d = vrijednosti + 2 * n;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (uzorak[i].greska != 0) continue;
-    const int greska = (greske[i] != 0 || greske[n + i] != 0 || greske[2 * n + i] != 0) ? 1 : 0;
-    suma += KaznaTocke(uzorak[i], greska ? 0.0 : SrednjaVrijednost(l[i], s[i], d[i]), greska);
-  }
+  ZaSvakiKorak(n, [&](std::size_t i, auto gusti) {
+    if (uzorak[i].greska != 0) return;
+    const int greska = GreskaKoraka(i, n, gusti, greske) ? 1 : 0;
+    suma += KaznaTocke(
+        uzorak[i],
+        greska ? 0.0 : SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return vrijednosti[p]; }),
+        greska);
+  });
   return suma;
 }

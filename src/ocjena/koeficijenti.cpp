@@ -30,14 +30,6 @@ void skupi(const Cvor* c, int predznak, ClanoviStabla& k) {
   k.predznaci.push_back(predznak);
 }
 
-// A term's mean over the step of sample point i of n, from its values at
-// the point's nodes (`vrijednost(p)` at node p of uzorakSrednjih): the one
-// place the fit reads a term's interval means.
-template <typename F>
-double srednjaClana(F vrijednost, std::size_t n, std::size_t i) {
-  return SrednjaVrijednost(vrijednost(i), vrijednost(n + i), vrijednost(2 * n + i));
-}
-
 // The values of every term over uzorakSrednjih, term after term, and the
 // error marks at each of the 3n points, ORed over the terms.
 struct VrijednostiClanova {
@@ -290,29 +282,27 @@ void napuniStupce(const ClanoviStabla& k, VrijednostiClanova& w,
   // column, j = broj, is 1 over it.
   const std::vector<double>& d = w.nazivnik();
   auto clan = [&](std::size_t j, std::size_t p) { return (j < broj ? w.v[j][p] : 1.0) / d[p]; };
-  for (std::size_t i = 0; i < n; ++i) {
-    if (uzorak[i].greska != 0 || w.greske[i] != 0 || w.greske[n + i] != 0 ||
-        w.greske[2 * n + i] != 0)
-      continue;
+  ZaSvakiKorak(n, [&](std::size_t i, auto gusti) {
+    if (uzorak[i].greska != 0 || GreskaKoraka(i, n, gusti, w.greske.data())) return;
     bool konacno = std::isfinite(uzorak[i].y);
     // The plain sums apart: the step of such a search costs what it did.
     if (k.nazivnik) {
       for (std::size_t j = 0; j + 1 < stupaca && konacno; ++j) {
-        red[j] = srednjaClana([&](std::size_t p) { return clan(j, p); }, n, i);
+        red[j] = SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return clan(j, p); });
         konacno = std::isfinite(red[j]);
       }
     } else {
       for (std::size_t j = 0; j < broj && konacno; ++j) {
         const double* v = w.v[j];
-        red[j] = srednjaClana([&](std::size_t p) { return v[p]; }, n, i);
+        red[j] = SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return v[p]; });
         konacno = std::isfinite(red[j]);
       }
     }
-    if (!konacno) continue;
+    if (!konacno) return;
     stupci[0].push_back(1.0);
     for (std::size_t j = 0; j + 1 < stupaca; ++j) stupci[j + 1].push_back(red[j]);
     desno.push_back(uzorak[i].y);
-  }
+  });
 }
 
 // Below this many times the rounding level, a fit by normal equations is
@@ -344,15 +334,20 @@ bool brzaPrilagodba(const ClanoviStabla& k, VrijednostiClanova& w, bool kvadrat,
       const std::vector<double>& d = kvadrat ? w.kvadratNazivnika() : w.d;
       const unsigned char* g = j < broj ? w.g[j] : nullptr;
       const double* v = j < broj ? w.v[j] : nullptr;
-      for (std::size_t i = 0; i < n; ++i) {
+      bool sve = true;
+      ZaSvakiKorak(n, [&](std::size_t i, auto gusti) {
         m[i] = 0;
-        if (uzorak[i].greska != 0) continue;
-        for (std::size_t p : {i, n + i, 2 * n + i})
-          if (w.gd[p] != 0 || (g && g[p] != 0) || d[p] == 0) return false;
-        m[i] = srednjaClana([&](std::size_t p) { return (v ? v[p] : 1.0) / d[p]; }, n, i);
-        if (!std::isfinite(m[i])) return false;
-      }
-      return true;
+        if (!sve || uzorak[i].greska != 0) return;
+        bool greska = GreskaKoraka(i, n, gusti, w.gd.data()) || (g && GreskaKoraka(i, n, gusti, g));
+        // A node where the denominator is 0 leaves the column out, as an error does.
+        if (!greska)
+          m[i] = SrednjaKoraka(i, n, gusti, [&](std::size_t p) {
+            greska = greska || d[p] == 0;
+            return (v ? v[p] : 1.0) / d[p];
+          });
+        sve = !greska && std::isfinite(m[i]);
+      });
+      return sve;
     };
   };
   for (std::size_t j = 0; j < broj; ++j) {
@@ -363,14 +358,15 @@ bool brzaPrilagodba(const ClanoviStabla& k, VrijednostiClanova& w, bool kvadrat,
       const double* v = w.v[j];
       const unsigned char* g = w.g[j];
       s = nj.stupac({w.oznake[j], 0, false}, [&](double* m) {
-        for (std::size_t i = 0; i < n; ++i) {
+        bool sve = true;
+        ZaSvakiKorak(n, [&](std::size_t i, auto gusti) {
           m[i] = 0;
-          if (uzorak[i].greska != 0) continue;
-          if (g[i] != 0 || g[n + i] != 0 || g[2 * n + i] != 0) return false;
-          m[i] = srednjaClana([&](std::size_t p) { return v[p]; }, n, i);
-          if (!std::isfinite(m[i])) return false;
-        }
-        return true;
+          if (!sve || uzorak[i].greska != 0) return;
+          const bool greska = GreskaKoraka(i, n, gusti, g);
+          m[i] = greska ? 0 : SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return v[p]; });
+          sve = !greska && std::isfinite(m[i]);
+        });
+        return sve;
       });
     }
     if (s < 0) return false;
@@ -398,8 +394,7 @@ void uKoeficijente(const ClanoviStabla& k, const std::vector<double>& c,
 bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
                               std::vector<double>& koef, bool brzo = true) {
   // The coefficients are written in with + and *: without them, none.
-  if (uzorakSrednjih.size() != 3 * uzorak.size() || !imaOperaciju("+") || !imaOperaciju("*"))
-    return false;
+  if (!ImaCvorova() || !imaOperaciju("+") || !imaOperaciju("*")) return false;
   if (!izracunajClanove(k, w)) return false;
   const std::size_t broj = k.clanovi.size();
   const std::size_t stupaca = broj + 1 + (k.nazivnik ? 1 : 0);

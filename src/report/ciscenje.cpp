@@ -19,7 +19,7 @@ constexpr double GUBITAK_CISCENJA = 1e-3;
 // or uzorak's abscissae alone where there are no others.
 std::vector<double> tockeBodovanja() {
   std::vector<double> xs;
-  if (uzorakSrednjih.size() == 3 * uzorak.size())
+  if (ImaCvorova())
     for (const Tocka& t : uzorakSrednjih) xs.push_back(t.x);
   else
     for (const Tocka& t : uzorak) xs.push_back(t.x);

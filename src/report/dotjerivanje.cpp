@@ -13,6 +13,7 @@
 #include "platform/konzola.h"
 #include "platform/prekid.h"
 #include "prilagodba/najmanji_kvadrati.h"
+#include "report/provjera.h"
 #include "stanje/stanje.h"
 #include "tree/cvor.h"
 
@@ -67,7 +68,7 @@ std::size_t cvorova(const Cvor* n) {
 // abscissae alone, each mean then being the value at the midpoint.
 class Racun {
  public:
-  Racun() : n(uzorak.size()), bezCvorova(uzorakSrednjih.size() != 3 * uzorak.size()) {
+  Racun() : n(uzorak.size()), bezCvorova(!ImaCvorova()) {
     if (bezCvorova)
       for (const Tocka& t : uzorak) xs.push_back(t.x);
     else
@@ -96,17 +97,17 @@ class Racun {
   // sample: their squares sum to the score, so least squares minimises the
   // score itself. A capped point has no slope, and an error costs the cap.
   void reziduali(std::vector<double>& r) const {
-    const std::size_t s = sredina(), d = 2 * sredina();
-    for (std::size_t i = 0; i < n; ++i) {
-      const int greska = (greske[i] | greske[s + i] | greske[d + i]) != 0;
+    // Without the nodes no step has a rule of its own either.
+    ZaSvakiKorak(n, [&](std::size_t i, auto gusti) {
+      const int greska = bezCvorova ? greske[i] != 0 : GreskaKoraka(i, n, gusti, greske.data());
       const double m =
           greska       ? 0.0
           : bezCvorova ? vrijednosti[i]
-                       : SrednjaVrijednost(vrijednosti[i], vrijednosti[s + i], vrijednosti[d + i]);
+                       : SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return vrijednosti[p]; });
       const double k = std::sqrt(KaznaTocke(uzorak[i], m, greska));
       r[i] = std::copysign(k, OgranicenaVrijednost(m) - uzorak[i].y);
       if (!std::isfinite(r[i])) r[i] = std::sqrt(MAKS_KAZNA_TOCKE);
-    }
+    });
   }
 
   // The largest distance of the formula's mean over a point's step from
@@ -349,7 +350,9 @@ std::optional<Dotjerano> Dotjeraj(const Cvor* korijen) {
       return !r || r->vrijednost != c;
     });
     if (sazet)
-      if (std::optional<Dotjerano> d = ZaokruziZapis(*sazet, budzet, prilagodene)) return d;
+      if (std::optional<Dotjerano> d = ZaokruziZapis(*sazet, budzet, prilagodene))
+        if (PosteniDobitak(korijen->ToStr(), pocetne.kazna, d->tekst, d->kazna, d->srednje))
+          return d;
     if (t->konstante == p.konstante) return std::nullopt;
   } else {
     t = PrilagodiKonstante(p, budzet, &evaluacija);
@@ -367,7 +370,10 @@ std::optional<Dotjerano> Dotjeraj(const Cvor* korijen) {
       p, *t,
       [&](double z) { return razina ? ZapisDrziRazinu(z, t->srednje) : z <= dovoljno; },
       prihvacen);
-  if (prihvacen) return d;
-  if (!d || !(d->srednje < granica || naRazini(d->srednje))) return std::nullopt;
+  if (!prihvacen && (!d || !(d->srednje < granica || naRazini(d->srednje)))) return std::nullopt;
+  // Shown worse than the search's formula only for a gain the check sample
+  // confirms.
+  if (!PosteniDobitak(korijen->ToStr(), pocetne.kazna, d->tekst, d->kazna, d->srednje))
+    return std::nullopt;
   return d;
 }

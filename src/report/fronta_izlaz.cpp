@@ -14,6 +14,7 @@
 #include "report/dotjerivanje.h"
 #include "report/ispis.h"
 #include "report/jednakost.h"
+#include "report/provjera.h"
 #include "stanje/stanje.h"
 #include "tree/cvor.h"
 
@@ -98,7 +99,9 @@ Kandidat kandidat(const Fronta::Clan& c, long evaluacija, double& rad) {
   long e = 0;
   if (!naRazini(pocetne.srednje) && evaluacija >= NAJMANJE_EVALUACIJA) {
     std::optional<Prilagodene> p = PrilagodiKonstante(k.predlozak, evaluacija, &e);
-    if (p && p->srednje < OMJER_POBOLJSANJA * pocetne.srednje) {
+    if (p && p->srednje < OMJER_POBOLJSANJA * pocetne.srednje &&
+        PosteniDobitak(c.stablo->ToStr(), pocetne.kazna, k.predlozak.tekst(p->konstante), p->kazna,
+                       p->srednje)) {
       t = std::move(*p);
       k.prilagoden = true;
     }
@@ -381,6 +384,7 @@ std::vector<RedakFronte> RedoviFronte(const std::vector<Fronta::Clan>& clanovi) 
   for (Kandidat& k : kandidati)
     if (prekidZatrazen || ocisti(k.redak)) redovi.push_back(std::move(k.redak));
   redovi = padajuci(std::move(redovi), [](const RedakFronte& r) { return r.srednje; });
+  redovi = SlazuSProvjerom(std::move(redovi));
   if (redovi.empty()) return redovi;
   ocijeni(redovi, algebra);
   double zapisi = 0;

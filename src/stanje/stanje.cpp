@@ -2,7 +2,10 @@
 
 std::vector<Tocka> uzorak;
 std::vector<Tocka> uzorakSrednjih;
+std::vector<GustiKorak> gustiKoraci;
+std::vector<double> tezineGustih;
 double PragSrednjih = 0;
+UzorakProvjere uzorakProvjere;
 double Amplituda = 0;
 double GornjaGranica = 0;
 std::string TekstFunkcije;
@@ -16,3 +19,9 @@ std::vector<double> ApsciseUzorka() {
   for (const Tocka& t : uzorak) xs.push_back(t.x);
   return xs;
 }
+
+bool ImaGustihKoraka() {
+  return !gustiKoraci.empty() && uzorakSrednjih.size() == 3 * uzorak.size() + tezineGustih.size();
+}
+
+bool ImaCvorova() { return uzorakSrednjih.size() == 3 * uzorak.size() || ImaGustihKoraka(); }

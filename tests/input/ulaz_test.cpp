@@ -86,7 +86,7 @@ TEST_F(Parsiraj, TheTrueDerivativeMeetsTheQuotientsByIntervalMeans) {
   for (const auto& s : slucajevi) {
     ASSERT_EQ(uzmi(s.donja, s.gornja, s.f), PARSIRAJ_USPJEH) << s.f;
     const std::size_t n = uzorak.size();
-    ASSERT_EQ(uzorakSrednjih.size(), 3 * n);
+    ASSERT_GE(uzorakSrednjih.size(), 3 * n);
     const std::vector<double> xs = apscise(s.donja, s.gornja);
     for (std::size_t i = 0; i < n; ++i) {
       EXPECT_EQ(uzorakSrednjih[n + i].x, uzorak[i].x);
@@ -99,6 +99,77 @@ TEST_F(Parsiraj, TheTrueDerivativeMeetsTheQuotientsByIntervalMeans) {
     EXPECT_LT(PragSrednjih, 1e-12) << s.f;
     EXPECT_LE(srednjeTeksta(s.derivacija), PragSrednjih) << s.f;
     EXPECT_GT(srednjeTeksta(s.blizu), PragSrednjih) << s.f;
+  }
+}
+
+// Where f' is steep on a step, or infinite at an end but integrable, three
+// nodes are not enough: there the step takes a rule of its own, and the true
+// derivative still scores at the rounding level, its value at the end (as
+// 1/(2*sqrt(0))) never asked. Formulas off by a little stay above the level,
+// and so do those that bent the three-point means of the first steps with
+// terms that blow up at the end. The smooth f of the test above keep their
+// three nodes everywhere, and with them the cost.
+TEST_F(Parsiraj, SteepAndUnboundedEndsTakeMoreNodesAndKeepTheTrueDerivativeAtTheLevel) {
+  const struct {
+    double donja, gornja;
+    const char *f, *derivacija;
+    std::vector<const char*> iznad;
+  } slucajevi[] = {
+      {0.1,
+       2,
+       "log(x+1)+log(x^2+1)+log(x)",
+       "1/(x+1)+2*x/(x^2+1)+1/x",
+       {"1/(x+1)+2*x/(x^2+1)+1/x+1e-7", "1/(x+1)+2*x/(x^2+1)+(1+1e-9)/x"}},
+      // 1/x by three nodes scored 6.0e-10 here, and this row 2.7e-22.
+      {1,
+       100,
+       "log(x)",
+       "1/x",
+       {"8.78731e-06/x^8+1.91646e-05/x^5.99902+1/x+0.0565418/(x^5*(4+x)^4)", "1/x+1e-9"}},
+      {0,
+       4,
+       "sqrt(x)",
+       "1/(2*sqrt(x))",
+       {"1/(2*sqrt(x))+1e-15/x^8", "1/(2*sqrt(x))+1e-9", "0.5000001/sqrt(x)"}},
+      {0,
+       4,
+       "x^0.4",
+       "0.4*x^(-0.6)",
+       {"0.4*x^(-0.6)-1.5e-15/x^8+1.2e-12/x^6", "0.4*x^(-0.6)*(1+1e-9)"}},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.f);
+    ASSERT_EQ(uzmi(s.donja, s.gornja, s.f), PARSIRAJ_USPJEH);
+    const std::size_t n = uzorak.size();
+    ASSERT_TRUE(ImaGustihKoraka());
+    EXPECT_LT(gustiKoraci.size(), n / 4);
+    const std::vector<double> xs = apscise(s.donja, s.gornja);
+    std::size_t od = 3 * n;
+    std::size_t prethodna = 0;
+    for (const GustiKorak& g : gustiKoraci) {
+      // In the order of their points, each step's nodes within it, never at
+      // its ends, the weights of a mean.
+      EXPECT_TRUE(g.tocka >= prethodna && g.tocka < n);
+      prethodna = g.tocka + 1;
+      EXPECT_EQ(g.od, od);
+      od += g.broj;
+      double zbroj = 0;
+      for (std::size_t p = g.od; p < g.od + g.broj; ++p) {
+        EXPECT_GT(uzorakSrednjih[p].x, xs[g.tocka]) << p;
+        EXPECT_LT(uzorakSrednjih[p].x, xs[g.tocka + 1]) << p;
+        EXPECT_EQ(uzorakSrednjih[p].y, uzorak[g.tocka].y);
+        zbroj += tezineGustih[p - 3 * n];
+      }
+      EXPECT_NEAR(zbroj, 1.0, 1e-15);
+    }
+    EXPECT_EQ(od, uzorakSrednjih.size());
+    EXPECT_LE(srednjeTeksta(s.derivacija), PragSrednjih / 10);
+    for (const char* g : s.iznad) EXPECT_GT(srednjeTeksta(g), PragSrednjih) << g;
+  }
+  for (const char* f : {"x^3+x^2+x", "exp(x)*sin(x)", "sin(x)"}) {
+    ASSERT_EQ(uzmi(-1, 1, f), PARSIRAJ_USPJEH) << f;
+    EXPECT_FALSE(ImaGustihKoraka()) << f;
+    EXPECT_EQ(uzorakSrednjih.size(), 3 * uzorak.size()) << f;
   }
 }
 

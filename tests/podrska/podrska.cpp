@@ -50,6 +50,9 @@ void NagibarTest::SetUp() {
   vrednovanjeStabla().isprazniZalihu();
   uzorak.clear();
   uzorakSrednjih.clear();
+  gustiKoraci.clear();
+  tezineGustih.clear();
+  uzorakProvjere = UzorakProvjere{};
   PragSrednjih = 0;
   for (Jedinka* j : MeduRezultati) delete j;
   MeduRezultati.clear();
@@ -210,16 +213,27 @@ double SrednjePrekoEvaluatora(const std::string& tekst) {
   Evaluator e;
   EXPECT_EQ(e.Parse(tekst), -1) << tekst;
   const std::size_t n = uzorak.size();
-  EXPECT_EQ(uzorakSrednjih.size(), 3 * n);
+  EXPECT_EQ(uzorakSrednjih.size(), 3 * n + tezineGustih.size());
   double suma = 0;
-  for (std::size_t i = 0; i < n && uzorakSrednjih.size() == 3 * n; ++i) {
-    double v[3];
+  std::size_t g = 0;
+  for (std::size_t i = 0; i < n && uzorakSrednjih.size() >= 3 * n; ++i) {
+    double srednja = 0;
     bool greska = false;
-    for (std::size_t b = 0; b < 3; ++b) {
-      v[b] = e.Eval(uzorakSrednjih[b * n + i].x);
-      greska = greska || e.EvalError() != 0;
+    if (g < gustiKoraci.size() && gustiKoraci[g].tocka == i) {
+      // A step with a rule of its own: its weights in order.
+      for (std::size_t p = gustiKoraci[g].od; p < gustiKoraci[g].od + gustiKoraci[g].broj; ++p) {
+        srednja += tezineGustih[p - 3 * n] * e.Eval(uzorakSrednjih[p].x);
+        greska = greska || e.EvalError() != 0;
+      }
+      ++g;
+    } else {
+      double v[3];
+      for (std::size_t b = 0; b < 3; ++b) {
+        v[b] = e.Eval(uzorakSrednjih[b * n + i].x);
+        greska = greska || e.EvalError() != 0;
+      }
+      srednja = (5 * v[0] + 8 * v[1] + 5 * v[2]) / 18;
     }
-    const double srednja = (5 * v[0] + 8 * v[1] + 5 * v[2]) / 18;
     const double y = uzorak[i].y;
     suma += greska ? 1e4 : std::min((y - srednja) * (y - srednja), 1e4);
   }

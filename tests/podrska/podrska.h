@@ -124,7 +124,8 @@ class NagibarTest : public ::testing::Test {
 // costing the cap.
 double KaznaPrekoEvaluatora(const std::string& tekst);
 // The score by interval means of a text the same way, at uzorakSrednjih's
-// points: each quotient against the three-point Gauss-Legendre mean.
+// points: each quotient against the three-point Gauss-Legendre mean, or
+// against its step's own rule where it has one (gustiKoraci).
 double SrednjePrekoEvaluatora(const std::string& tekst);
 
 // Runs a test body in a fresh temporary directory that is removed afterwards.
