@@ -6,7 +6,7 @@
 
 #include "evaluator/evaluator.h"
 #include "evolution/evolucija.h"
-#include "evolution/kazna.h"
+#include "ocjena/kazna.h"
 #include "stanje/stanje.h"
 #include "stanje/tocka.h"
 

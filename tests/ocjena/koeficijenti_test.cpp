@@ -31,19 +31,20 @@ std::uint64_t bitovi(double d) { return std::bit_cast<std::uint64_t>(d); }
 // term have a finite mean. For a tree whose root is not a quotient.
 double ostatakFita(const ClanoviStabla& c, const std::vector<double>& koef) {
   const std::size_t n = uzorak.size();
-  std::vector<double> xs, v(3 * n), prilagodjeno(n, koef[0]);
-  std::vector<int> g(3 * n);
+  const std::size_t tocaka = uzorakSrednjih.size();
+  std::vector<double> xs, v(tocaka), prilagodjeno(n, koef[0]);
+  std::vector<int> g(tocaka);
   std::vector<char> dobro(n, 1);
   for (const Tocka& t : uzorakSrednjih) xs.push_back(t.x);
   for (std::size_t j = 0; j < c.clanovi.size(); ++j) {
     Evaluator e;
     EXPECT_EQ(e.Parse(c.clanovi[j]->ToStr()), -1);
     e.EvalSve(xs.data(), xs.size(), v.data(), g.data());
-    for (std::size_t i = 0; i < n; ++i) {
-      const double m = SrednjaVrijednost(v[i], v[n + i], v[2 * n + i]);
-      if (g[i] != 0 || g[n + i] != 0 || g[2 * n + i] != 0 || !std::isfinite(m)) dobro[i] = 0;
+    ZaSvakiKorak(n, [&](std::size_t i, auto gusti) {
+      const double m = SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return v[p]; });
+      if (GreskaKoraka(i, n, gusti, g.data()) || !std::isfinite(m)) dobro[i] = 0;
       prilagodjeno[i] += c.predznaci[j] * koef[j + 1] * m;
-    }
+    });
   }
   double r = 0;
   for (std::size_t i = 0; i < n; ++i)
