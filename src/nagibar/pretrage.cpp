@@ -31,6 +31,7 @@
 #include "report/izlaz.h"
 #include "report/jednakost.h"
 #include "stanje/stanje.h"
+#include "tree/konstante_funkcije.h"
 #include "tree/prijenos.h"
 #include "tree/vrsta_cvora.h"
 
@@ -372,6 +373,9 @@ VrstaPretrage VrstaPretrageBroj(int k, int broj, bool fJeKvocijent) {
   // Each fits its terms' coefficients, its constants inside them whole: the
   // exponents and factors in arguments that a derivative's terms mostly have.
   v.cijeleKonstante = CIJELE_KRATKIH;
+  // and f's own constants that are not whole, which its derivative mostly
+  // keeps inside its terms, as 2*pi in sin(2*pi*x).
+  v.konstanteF = true;
   v.linearni = true;
   // Where f is a quotient, so mostly is its derivative, over a power of the
   // same denominator: a quotient at the root is then fitted over its
@@ -385,6 +389,8 @@ void PostaviVrstuPretrage(const VrstaPretrage& v) {
   dubinaStabla = v.dubina;
   najviseCvorova = v.najviseCvorova;
   cijeleKonstante = v.cijeleKonstante;
+  konstanteFunkcije = v.konstanteF && v.cijeleKonstante > 0 ? KonstanteFunkcije(TekstFunkcije)
+                                                            : std::vector<std::string>{};
   linearniKoeficijenti = v.poSrednjima && v.linearni;
   kvocijentUKorijenu = linearniKoeficijenti && v.nazivnik;
 }

@@ -20,6 +20,7 @@ struct VrstaPretrage {
   int cijeleKonstante = 0;   // constants from [-100, 100)
   bool linearni = false;     // fits its terms' coefficients (only with poSrednjima)
   bool nazivnik = false;     // ... and a quotient at the root over its denominator
+  bool konstanteF = false;   // draws f's own constants too (with cijeleKonstante)
 };
 
 // The kind of search `k` (counted from 0) of `broj`, for an f that is a

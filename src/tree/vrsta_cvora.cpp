@@ -9,6 +9,7 @@ std::vector<VrstaCvora> sviOperatori;
 std::vector<VrstaCvora> operatori;
 std::vector<VrstaCvora> konstante;
 int cijeleKonstante = 0;
+std::vector<std::string> konstanteFunkcije;
 
 namespace {
 
@@ -17,6 +18,8 @@ constexpr double VJEROJATNOST_VARIJABLE = 0.7;
 // Constants are drawn from [DONJA_KONSTANTA, DONJA_KONSTANTA + RASPON_KONSTANTI).
 constexpr double DONJA_KONSTANTA = -100.0;
 constexpr double RASPON_KONSTANTI = 200.0;
+// The share of f's constants among the drawn ones, beside whole constants.
+constexpr double UDIO_KONSTANTI_FUNKCIJE = 0.5;
 
 }  // namespace
 
@@ -50,6 +53,8 @@ VrstaCvora* rndKonst() {
     double c = rnd01() * RASPON_KONSTANTI + DONJA_KONSTANTA;
     if (cijeleKonstante > 0) c = std::round(c * cijeleKonstante / -DONJA_KONSTANTA) + 0.0;
     std::string tekst = formatiraj("%lf", c);
+    if (cijeleKonstante > 0 && !konstanteFunkcije.empty() && rnd01() < UDIO_KONSTANTI_FUNKCIJE)
+      tekst = konstanteFunkcije[static_cast<unsigned>(rnd()) % konstanteFunkcije.size()];
     konstante.emplace_back("K", tekst, tekst, 0);
     return &konstante.back();
   }

@@ -35,6 +35,12 @@ inline constexpr std::size_t MAKS_KONSTANTI = 1000;
 // (the same draw, scaled and rounded); zero draws them from [-100, 100).
 extern int cijeleKonstante;
 
+// With whole constants, the texts of further constants drawn as often as all
+// the whole ones together, each with equal chance: those of f's own text and
+// their companions (KonstanteFunkcije), which a derivative mostly keeps
+// inside its terms. Empty: whole constants only, draw for draw.
+extern std::vector<std::string> konstanteFunkcije;
+
 // Fills sviOperatori with the nine built-in kinds and puts x into konstante.
 void napuniTabliceVrsta();
 

@@ -247,6 +247,7 @@ TEST_F(PretrageTest, ASearchForShortFormulasIsKeptAsAnyOther) {
     EXPECT_EQ(v.dubina, k >= 4 ? 5 : MAKS_DUBINA) << k;
     EXPECT_EQ(v.cijeleKonstante, k >= 4 ? 5 : 0) << k;
     EXPECT_EQ(v.linearni, k >= 4) << k;
+    EXPECT_EQ(v.konstanteF, k >= 4) << k;
     // A quotient at the root over its denominator only for an f that is a
     // quotient, then in all four.
     EXPECT_FALSE(v.nazivnik) << k;
