@@ -8,6 +8,7 @@
 
 #include "evaluator/evaluator.h"
 #include "evolution/dubina.h"
+#include "evolution/dubina_clanova.h"
 #include "evolution/fronta.h"
 #include "evolution/kazna.h"
 #include "evolution/koeficijenti.h"
@@ -123,7 +124,9 @@ void Jedinka::operator delete(void* p, std::size_t velicina) {
 }
 
 Jedinka::Jedinka()
-    : korijen(rndStablo(najviseCvorova > 0 ? std::min(dubinaStabla, dubinaNovih) : dubinaStabla)) {
+    : korijen(rndStablo(najviseCvorova > 0 ? std::min(dubinaStabla, dubinaNovih)
+                        : dubinaClana > 0  ? std::min(dubinaStabla, dubinaClana)
+                                           : dubinaStabla)) {
   if (najviseCvorova > 0) {
     for (OblikStabla(korijen); korijen->velicina > static_cast<std::uint32_t>(najviseCvorova);
          OblikStabla(korijen)) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "evolution/dubina.h"
+#include "evolution/dubina_clanova.h"
 #include "tree/odabir.h"
 
 namespace {
@@ -25,6 +26,21 @@ bool uGranici(std::uint32_t ostatak, Cvor* const* novi, std::size_t broj) {
   return n <= static_cast<std::uint32_t>(najviseCvorova);
 }
 
+// The subtree of `b` that takes the place of `R`, the node of the first
+// parent at depth `dR` on the way `put`, where the terms are bounded rather
+// than the tree: within a term, one that keeps the term within the bound;
+// in place of a term or of a sum above them, a term within the bound or a
+// sum of such terms, drawn again while it is neither; `R` itself when none is.
+Cvor* graftUClanovima(const Jedinka* a, const Jedinka* b, Cvor* R, int dR, const Put& put) {
+  int dD = 0;
+  const int t = DubinaUClanu(a->korijen, put);
+  if (t > 0) return SlucajniCvor(b->korijen, std::min(dubinaClana - t, dubinaStabla - dR), dD);
+  Cvor* D = SlucajniCvor(b->korijen, dubinaStabla - dR, dD);
+  for (int i = 1; i < POKUSAJA_U_GRANICI && VisinaClanova(D) > dubinaClana; ++i)
+    D = SlucajniCvor(b->korijen, dubinaStabla - dR, dD);
+  return VisinaClanova(D) > dubinaClana ? R : D;
+}
+
 }  // namespace
 
 Jedinka* Krizaj(const Jedinka* a, const Jedinka* b) {
@@ -42,6 +58,9 @@ Jedinka* KrizajStabla(const Jedinka* a, const Jedinka* b) {
   int dD = 0;
   Put put;
   Cvor* R = SlucajniCvor(a->korijen, dubinaStabla, dR, &put);
+  if (dubinaClana > 0)
+    return new Jedinka(KopijaSCijepom(a->korijen, put, graftUClanovima(a, b, R, dR, put)),
+                       a->dobrota);
   Cvor* D = SlucajniCvor(b->korijen, dubinaStabla - dR, dD);
   if (najviseCvorova > 0) {
     // The node choice knows every node count of both parents by now.
@@ -65,10 +84,17 @@ bool Jedinka::MutirajStablo() {
   // The tree may share the way down with others: it gets its own first.
   if (put.duljina < 0) std::abort();  // no tree of the search is that deep
   if (najviseCvorova > 0) return mutirajUGranici(mjesto, d, put);
+  // Where the terms are bounded, operands within the term's bound; those of
+  // a sum above the terms are terms or sums of them.
+  int visina = dubinaStabla - 1 - d;
+  if (dubinaClana > 0) {
+    const int t = DubinaUClanu(korijen, put);
+    visina = std::min(visina, t < 0 ? dubinaClana : dubinaClana - 1 - t);
+  }
   Cvor* P = VlastitiPut(korijen, put);
   for (Cvor*& dijete : P->djeca) {
     Pusti(dijete);
-    dijete = rndStablo(dubinaStabla - 1 - d);
+    dijete = rndStablo(visina);
   }
   return true;
 }

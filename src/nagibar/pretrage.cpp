@@ -14,6 +14,7 @@
 
 #include "algebra/sazimanje.h"
 #include "evolution/dubina.h"
+#include "evolution/dubina_clanova.h"
 #include "evolution/evolucija.h"
 #include "evolution/fronta.h"
 #include "evolution/jedinka.h"
@@ -112,8 +113,11 @@ class PrikazUCijev final : public Prikaz {
   int fd;
 };
 
-// A search that scores by interval means grows trees of at most this depth ...
+// A search that scores by interval means grows terms of at most this depth,
+// the depth its whole trees had: a derivative is mostly a sum of such terms ...
 constexpr int DUBINA_KRATKIH = 5;
+// ... under sums of at most this many levels (eight terms, or a chain of four) ...
+constexpr int RAZINA_ZBROJEVA = 3;
 // ... and draws whole constants from -5 to 5.
 constexpr int CIJELE_KRATKIH = 5;
 
@@ -369,7 +373,8 @@ VrstaPretrage VrstaPretrageBroj(int k, int broj, bool fJeKvocijent) {
   const int opisanih = broj - BrojKratkihPretraga(broj);
   if (k < opisanih) return v;
   v.poSrednjima = true;
-  v.dubina = DUBINA_KRATKIH;
+  v.dubina = DUBINA_KRATKIH + RAZINA_ZBROJEVA;
+  v.dubinaClana = DUBINA_KRATKIH;
   // Each fits its terms' coefficients, its constants inside them whole: the
   // exponents and factors in arguments that a derivative's terms mostly have.
   v.cijeleKonstante = CIJELE_KRATKIH;
@@ -387,6 +392,7 @@ VrstaPretrage VrstaPretrageBroj(int k, int broj, bool fJeKvocijent) {
 void PostaviVrstuPretrage(const VrstaPretrage& v) {
   poSrednjima = v.poSrednjima;
   dubinaStabla = v.dubina;
+  dubinaClana = v.dubinaClana;
   najviseCvorova = v.najviseCvorova;
   cijeleKonstante = v.cijeleKonstante;
   konstanteFunkcije = v.konstanteF && v.cijeleKonstante > 0 ? KonstanteFunkcije(TekstFunkcije)

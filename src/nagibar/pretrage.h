@@ -16,6 +16,7 @@ int BrojKratkihPretraga(int broj);
 struct VrstaPretrage {
   bool poSrednjima = false;  // scores by interval means
   int dubina = MAKS_DUBINA;
+  int dubinaClana = 0;       // no bound on a term's depth but the tree's
   int najviseCvorova = 0;    // no bound
   int cijeleKonstante = 0;   // constants from [-100, 100)
   bool linearni = false;     // fits its terms' coefficients (only with poSrednjima)
