@@ -226,7 +226,9 @@ TEST_F(KoeficijentiTest, FsOwnConstantsHoldTheTermsOfItsDerivative) {
   for (const auto& c : slucajevi) {
     SCOPED_TRACE(c.f);
     uzorakOd(c.f, c.a, c.b);
-    naRaziniSKoeficijentima(c.stablo(KonstanteFunkcije(c.f)), c.koeficijenti);
+    Cvor* t = c.stablo(KonstanteFunkcije(c.f));
+    naRaziniSKoeficijentima(t, c.koeficijenti);
+    Pusti(t);
   }
 }
 

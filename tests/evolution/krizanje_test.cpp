@@ -308,7 +308,7 @@ TEST_F(KrizanjeUClanovima, ASumOfTermsAsDeepAsTheBoundIsBuilt) {
   dubinaClana = 0;
   generator.dodaj({4, 9});
   Jedinka* dijete = Krizaj(&ja, &jb);
-  EXPECT_EQ(dijete->ToStr(), a()->ToStr());
+  EXPECT_EQ(dijete->ToStr(), ja.ToStr());
   delete dijete;
   Pusti(zbroj);
   Pusti(uClanu);
