@@ -77,14 +77,15 @@ void Jedinka::operator delete(void* p, std::size_t velicina) {
 }
 
 Jedinka::Jedinka(const VrstaPretrage& vrsta)
-    : korijen(rndStablo(
-          vrsta.najviseCvorova > 0 ? std::min(vrsta.dubina, vrsta.dubinaNovih) : vrsta.dubina,
-          vrsta.cijeleKonstante)) {
+    : korijen(rndStablo(vrsta.najviseCvorova > 0 ? std::min(vrsta.dubina, vrsta.dubinaNovih)
+                        : vrsta.dubinaClana > 0  ? std::min(vrsta.dubina, vrsta.dubinaClana)
+                                                 : vrsta.dubina,
+                        vrsta.konstante())) {
   if (vrsta.najviseCvorova > 0) {
     for (OblikStabla(korijen); korijen->velicina > static_cast<std::uint32_t>(vrsta.najviseCvorova);
          OblikStabla(korijen)) {
       Pusti(korijen);
-      korijen = rndStablo(std::min(vrsta.dubina, vrsta.dubinaNovih), vrsta.cijeleKonstante);
+      korijen = rndStablo(std::min(vrsta.dubina, vrsta.dubinaNovih), vrsta.konstante());
     }
   }
   nadiDobrotu(vrsta);

@@ -32,6 +32,7 @@
 #include "report/jednakost.h"
 #include "report/provjera.h"
 #include "stanje/stanje.h"
+#include "tree/konstante_funkcije.h"
 #include "tree/prijenos.h"
 #include "tree/vrsta_cvora.h"
 
@@ -118,8 +119,11 @@ VrstaPretrage& vrstaOvePretrage() {
   return v;
 }
 
-// A search that scores by interval means grows trees of at most this depth ...
+// A search that scores by interval means grows terms of at most this depth,
+// the depth its whole trees had: a derivative is mostly a sum of such terms ...
 constexpr int DUBINA_KRATKIH = 5;
+// ... under sums of at most this many levels (eight terms, or a chain of four) ...
+constexpr int RAZINA_ZBROJEVA = 3;
 // ... and draws whole constants from -5 to 5.
 constexpr int CIJELE_KRATKIH = 5;
 
@@ -378,10 +382,14 @@ VrstaPretrage VrstaPretrageBroj(int k, int broj, bool fJeKvocijent) {
   const int opisanih = broj - BrojKratkihPretraga(broj);
   if (k < opisanih) return v;
   v.poSrednjima = true;
-  v.dubina = DUBINA_KRATKIH;
+  v.dubina = DUBINA_KRATKIH + RAZINA_ZBROJEVA;
+  v.dubinaClana = DUBINA_KRATKIH;
   // Each fits its terms' coefficients, its constants inside them whole: the
   // exponents and factors in arguments that a derivative's terms mostly have.
   v.cijeleKonstante = CIJELE_KRATKIH;
+  // and f's own constants that are not whole, which its derivative mostly
+  // keeps inside its terms, as 2*pi in sin(2*pi*x).
+  v.konstanteFunkcije = KonstanteFunkcije(TekstFunkcije);
   v.linearni = true;
   // Where f is a quotient, so mostly is its derivative, over a power of the
   // same denominator: a quotient at the root is then fitted over its

@@ -293,22 +293,22 @@ std::string Cvor::ToGnu() const {
   return s;
 }
 
-Cvor* grow(int d, int cijele) {
+Cvor* grow(int d, NacinKonstanti nacin) {
   Cvor* n = new Cvor();
   double v = rnd01();
   if ((v < VJEROJATNOST_OPERATORA && d > 0) || d == MAKS_DUBINA)
     n->vrsta = rndOp();
   else
-    n->vrsta = rndKonst(cijele);
-  for (int i = 0; i < n->vrsta->brojOperanada; ++i) n->djeca.push_back(grow(d - 1, cijele));
+    n->vrsta = rndKonst(nacin);
+  for (int i = 0; i < n->vrsta->brojOperanada; ++i) n->djeca.push_back(grow(d - 1, nacin));
   return n;
 }
 
-Cvor* full(int d, int cijele) {
+Cvor* full(int d, NacinKonstanti nacin) {
   Cvor* n = new Cvor();
-  n->vrsta = d > 0 ? rndOp() : rndKonst(cijele);
-  for (int i = 0; i < n->vrsta->brojOperanada; ++i) n->djeca.push_back(full(d - 1, cijele));
+  n->vrsta = d > 0 ? rndOp() : rndKonst(nacin);
+  for (int i = 0; i < n->vrsta->brojOperanada; ++i) n->djeca.push_back(full(d - 1, nacin));
   return n;
 }
 
-Cvor* rndStablo(int d, int cijele) { return (rnd() % 2 != 0) ? full(d, cijele) : grow(d, cijele); }
+Cvor* rndStablo(int d, NacinKonstanti nacin) { return (rnd() % 2 != 0) ? full(d, nacin) : grow(d, nacin); }

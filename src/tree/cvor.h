@@ -171,9 +171,9 @@ void OblikStabla(Cvor* n);
 
 // A random tree: each node below the root is an operator with probability 0.7
 // while budget remains; a budget of 12 forces an operator. Its constants are
-// drawn by rndKonst(cijele).
-Cvor* grow(int d, int cijele = 0);
+// drawn by rndKonst(nacin).
+Cvor* grow(int d, NacinKonstanti nacin = {});
 // A random tree whose every leaf lies at depth d.
-Cvor* full(int d, int cijele = 0);
+Cvor* full(int d, NacinKonstanti nacin = {});
 // full(d) or grow(d), with equal chance.
-Cvor* rndStablo(int d, int cijele = 0);
+Cvor* rndStablo(int d, NacinKonstanti nacin = {});

@@ -16,6 +16,8 @@ constexpr double VJEROJATNOST_VARIJABLE = 0.7;
 // Constants are drawn from [DONJA_KONSTANTA, DONJA_KONSTANTA + RASPON_KONSTANTI).
 constexpr double DONJA_KONSTANTA = -100.0;
 constexpr double RASPON_KONSTANTI = 200.0;
+// The share of f's constants among the drawn ones, beside whole constants.
+constexpr double UDIO_KONSTANTI_FUNKCIJE = 0.5;
 
 }  // namespace
 
@@ -42,13 +44,16 @@ VrstaCvora* rndOp() {
   return &operatori[r % operatori.size()];
 }
 
-VrstaCvora* rndKonst(int cijele) {
+VrstaCvora* rndKonst(NacinKonstanti nacin) {
   double v = rnd01();
   if (v < VJEROJATNOST_VARIJABLE) return &konstante[0];
   if (konstante.size() < MAKS_KONSTANTI) {
     double c = rnd01() * RASPON_KONSTANTI + DONJA_KONSTANTA;
-    if (cijele > 0) c = std::round(c * cijele / -DONJA_KONSTANTA) + 0.0;
+    if (nacin.cijele > 0) c = std::round(c * nacin.cijele / -DONJA_KONSTANTA) + 0.0;
     std::string tekst = formatiraj("%lf", c);
+    const std::vector<std::string>* f = nacin.izFunkcije;
+    if (nacin.cijele > 0 && f && !f->empty() && rnd01() < UDIO_KONSTANTI_FUNKCIJE)
+      tekst = (*f)[static_cast<unsigned>(rnd()) % f->size()];
     konstante.emplace_back("K", tekst, tekst, 0);
     return &konstante.back();
   }

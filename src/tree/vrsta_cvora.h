@@ -31,6 +31,19 @@ extern std::vector<VrstaCvora> konstante;
 // Most terminal kinds the pool may hold.
 inline constexpr std::size_t MAKS_KONSTANTI = 1000;
 
+// How a search draws a new constant. With `cijele` above zero, a whole
+// number from -cijele to cijele (the same draw, scaled and rounded); zero
+// draws it from [-100, 100). With whole numbers and `izFunkcije` not empty,
+// instead, as often as all the whole ones together, one of its texts with
+// equal chance: f's own constants and their companions (KonstanteFunkcije),
+// which a derivative mostly keeps inside its terms.
+struct NacinKonstanti {
+  int cijele = 0;
+  const std::vector<std::string>* izFunkcije = nullptr;
+  NacinKonstanti(int cijele = 0, const std::vector<std::string>* izFunkcije = nullptr)  // NOLINT: an int is the whole numbers alone
+      : cijele(cijele), izFunkcije(izFunkcije) {}
+};
+
 // Fills sviOperatori with the nine built-in kinds and puts x into konstante.
 void napuniTabliceVrsta();
 
@@ -39,6 +52,5 @@ double rnd01();
 // An enabled operator kind, each entry with equal chance. operatori must not be empty.
 VrstaCvora* rndOp();
 // A terminal kind: the variable with probability 0.7, otherwise a constant.
-// With `cijele` above zero, a new constant is a whole number from -cijele to
-// cijele (the same draw, scaled and rounded); zero draws it from [-100, 100).
-VrstaCvora* rndKonst(int cijele = 0);
+// A new constant is drawn as `nacin` says (NacinKonstanti).
+VrstaCvora* rndKonst(NacinKonstanti nacin = {});

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -198,6 +199,28 @@ int cvorova(const Cvor* n) {
   return b;
 }
 
+// Twenty random trees, then `koraka` steps of a crossover child mutated
+// three times taking a random member's place; each tree is checked, and the
+// child's kept shapes too.
+void koraci(int koraka, const VrstaPretrage& vrsta,
+            const std::function<void(const Jedinka*)>& provjeri) {
+  std::vector<Jedinka*> pop;
+  for (int i = 0; i < 20; ++i) {
+    pop.push_back(new Jedinka(vrsta));
+    provjeri(pop.back());
+  }
+  for (int korak = 0; korak < koraka && !::testing::Test::HasFatalFailure(); ++korak) {
+    int i = rnd() % 20, j = rnd() % 20, z = rnd() % 20;
+    Jedinka* dijete = Krizaj(pop[i], pop[j], vrsta);
+    for (int m = 0; m < 3; ++m) dijete->Mutiraj(vrsta);
+    provjeri(dijete);
+    EXPECT_EQ(NetocnihOblika(dijete->korijen), 0) << "step " << korak;
+    delete pop[z];
+    pop[z] = dijete;
+  }
+  for (Jedinka* p : pop) delete p;
+}
+
 // Under a node bound the random trees, the crossover children and the
 // mutants keep within it and within the depth, with the kept shapes right;
 // without it the same steps grow past it, so the bound is what holds them.
@@ -209,7 +232,6 @@ TEST_F(Krizanje, UnderANodeBoundEveryTreeKeepsWithinIt) {
     vrsta.najviseCvorova = bound;
     vrsta.dubinaNovih = 5;
     generator.stanje = 4242;
-    std::vector<Jedinka*> pop;
     int najvise = 0;
     auto provjeri = [&](const Jedinka* j) {
       najvise = std::max(najvise, cvorova(j->korijen));
@@ -218,24 +240,84 @@ TEST_F(Krizanje, UnderANodeBoundEveryTreeKeepsWithinIt) {
         ASSERT_LE(cvorova(j->korijen), bound) << j->ToStr();
       }
     };
-    for (int i = 0; i < 20; ++i) {
-      pop.push_back(new Jedinka(vrsta));
-      provjeri(pop.back());
-    }
-    for (int korak = 0; korak < 1500 && !HasFatalFailure(); ++korak) {
-      int i = rnd() % 20, j = rnd() % 20, z = rnd() % 20;
-      Jedinka* dijete = Krizaj(pop[i], pop[j], vrsta);
-      for (int m = 0; m < 3; ++m) dijete->Mutiraj(vrsta);
-      provjeri(dijete);
-      ASSERT_EQ(NetocnihOblika(dijete->korijen), 0) << "step " << korak;
-      delete pop[z];
-      pop[z] = dijete;
-    }
-    for (Jedinka* p : pop) delete p;
+    koraci(1500, vrsta, provjeri);
     if (bound == 0) {
       EXPECT_GT(najvise, 25) << "the steps alone stay small";
     }
   }
+}
+
+// The greatest height of a tree's terms, as the fit of their coefficients
+// takes them: what the root's sums and differences add up.
+int visinaClanova(const Cvor* n) {
+  const bool zbroj = n->djeca.size() == 2 && (n->vrsta->naziv == "+" || n->vrsta->naziv == "-");
+  return zbroj ? std::max(visinaClanova(n->djeca[0]), visinaClanova(n->djeca[1])) : visina(n);
+}
+
+class KrizanjeUClanovima : public Krizanje {
+ protected:
+  void SetUp() override {
+    Krizanje::SetUp();
+    vrsta.dubina = 8;
+    vrsta.dubinaClana = 5;
+  }
+  VrstaPretrage vrsta;
+};
+
+// Where the terms are bounded rather than the tree, a term as deep as the
+// bound joins a sum: sin(x*x) + x takes x*cos(x + x*(x*x)), five levels, in
+// place of its term x, a tree of six levels. Within a term a graft keeps
+// the term within the bound: in place of the x three levels down sin(x*x),
+// at most three levels. The whole tree bounded to 5 takes neither.
+TEST_F(KrizanjeUClanovima, ASumOfTermsAsDeepAsTheBoundIsBuilt) {
+  auto a = [&] { return op("+", {op("sin", {op("*", {x(), x()})}), x()}); };
+  auto b = [&] {
+    return op("*", {x(), op("cos", {op("+", {x(), op("*", {x(), op("*", {x(), x()})})})})});
+  };
+  Jedinka ja(a()), jb(b());
+  Cvor* zbroj = op("+", {op("sin", {op("*", {x(), x()})}), b()});
+  Cvor* uClanu = op(
+      "+", {op("sin", {op("*", {op("+", {x(), op("*", {x(), op("*", {x(), x()})})}), x()})}), x()});
+  // Post-order: the right x of a is node 4 of 6; b's root node 9 of 10, and
+  // of the 8 nodes of b at most three levels high node 7 is x + x*(x*x).
+  const struct {
+    int r, d;
+    Cvor* dijete;
+  } slucajevi[] = {{4, 9, zbroj}, {0, 7, uClanu}};
+  for (const auto& c : slucajevi) {
+    generator.dodaj({c.r, c.d});
+    Jedinka* dijete = Krizaj(&ja, &jb, vrsta);
+    EXPECT_EQ(dijete->ToStr(), c.dijete->ToStr());
+    EXPECT_LE(visinaClanova(dijete->korijen), 5);
+    EXPECT_EQ(NetocnihOblika(dijete->korijen), 0);
+    delete dijete;
+  }
+  EXPECT_EQ(visina(zbroj), 6);
+  EXPECT_EQ(visinaClanova(uClanu), 5);
+  vrsta.dubina = 5;
+  vrsta.dubinaClana = 0;
+  generator.dodaj({4, 9});
+  Jedinka* dijete = Krizaj(&ja, &jb, vrsta);
+  EXPECT_EQ(dijete->ToStr(), ja.ToStr());
+  delete dijete;
+  Pusti(zbroj);
+  Pusti(uClanu);
+}
+
+// Random trees, crossover children and mutants keep every term within its
+// bound and the tree within its depth, with the kept shapes right; and
+// sums deeper than a term's bound are among them.
+TEST_F(KrizanjeUClanovima, RandomCrossoversAndMutationsKeepEveryTermWithinItsBound) {
+  omoguci({"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"});
+  generator.stanje = 4242;
+  int dubljih = 0;
+  auto provjeri = [&](const Jedinka* j) {
+    ASSERT_LE(visinaClanova(j->korijen), 5) << j->ToStr();
+    ASSERT_LE(visina(j->korijen), 8) << j->ToStr();
+    dubljih += visina(j->korijen) > 5;
+  };
+  koraci(3000, vrsta, provjeri);
+  EXPECT_GT(dubljih, 0);
 }
 
 }  // namespace

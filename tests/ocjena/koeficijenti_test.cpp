@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "ocjena/vrednovanje.h"
 #include "podrska/podrska.h"
 #include "stanje/stanje.h"
+#include "tree/konstante_funkcije.h"
 #include "tree/prijenos.h"
 #include "tree/vrsta_cvora.h"
 
@@ -305,6 +307,51 @@ TEST_F(KoeficijentiTest, TheRightTermsWithWrongFactorsScoreAtTheRoundingLevel) {
   EXPECT_TRUE(DosegnutCilj(OMJER_CILJA_LINEARNIH * PragSrednjih, vrsta));
   vrsta.linearni = false;
   EXPECT_TRUE(DosegnutCilj(PragSrednjih, vrsta));
+}
+
+// Drawn among the constants, f's own hold its derivative's terms: the fit
+// then finds the outer factors (0.3 and 0.6*pi for 0.3*x*sin(2*pi*x), -0.6
+// for exp(-0.3*x^2), 0.4 for x^0.4), and the formula with f's constants and
+// the fitted factors written in scores as its text, to the bit.
+TEST_F(KoeficijentiTest, FsOwnConstantsHoldTheTermsOfItsDerivative) {
+  omoguci({"+", "-", "*", "/", "^", "sin", "cos", "exp"});
+  const double pi = std::acos(-1.0);
+  const struct {
+    const char* f;
+    double a, b;
+    std::function<Cvor*(const std::vector<std::string>&)> stablo;
+    std::vector<double> koeficijenti;
+  } slucajevi[] = {
+      {"0.3*x*sin(6.283185307179586*x)",
+       -1,
+       1,
+       [&](const std::vector<std::string>& c) {
+         return op("+", {op("sin", {op("*", {k(c[4].c_str()), x()})}),
+                         op("*", {x(), op("cos", {op("*", {x(), k(c[4].c_str())})})})});
+       },
+       {0, 0.3, 0.6 * pi}},
+      {"exp(-0.3*x^2)",
+       -2,
+       2,
+       [&](const std::vector<std::string>& c) {
+         return op("*", {x(), op("exp", {op("*", {k(c[1].c_str()), op("*", {x(), x()})})})});
+       },
+       {0, -0.6}},
+      {"x^0.4",
+       1,
+       4,
+       [&](const std::vector<std::string>& c) {
+         return op("^", {x(), k(c[2].c_str())});
+       },
+       {0, 0.4}},
+  };
+  for (const auto& c : slucajevi) {
+    SCOPED_TRACE(c.f);
+    uzorakOd(c.f, c.a, c.b);
+    Cvor* t = c.stablo(KonstanteFunkcije(c.f));
+    naRaziniSKoeficijentima(t, c.koeficijenti);
+    Pusti(t);
+  }
 }
 
 // Without + or * the coefficients cannot be written in: the tree is scored
