@@ -234,7 +234,7 @@ void KonstanteBezKoeficijenata(const Cvor* formula, std::vector<std::string>& te
 
 // With two searches one aims at short formulas, and what it finds is shown
 // and kept as any search's: every improvement, the result and the file
-// ZaGnuplot score as their trees do. Its trees keep within its depths and
+// ZaGnuplot score as their trees do. Its trees keep within its depth and
 // draw whole constants; what it hands on has their coefficients written in.
 TEST_F(PretrageTest, ASearchForShortFormulasIsKeptAsAnyOther) {
   for (auto [n, kratkih] : {std::pair{1, 0}, {2, 1}, {3, 1}, {8, 4}, {MAKS_PRETRAGA, MAKS_PRETRAGA / 2}})
@@ -244,9 +244,8 @@ TEST_F(PretrageTest, ASearchForShortFormulasIsKeptAsAnyOther) {
   for (int k = 0; k < 8; ++k) {
     const VrstaPretrage v = VrstaPretrageBroj(k, 8);
     EXPECT_EQ(v.poSrednjima, k >= 4) << k;
-    // Terms of up to 5 levels, under sums of up to 3.
-    EXPECT_EQ(v.dubina, k >= 4 ? 8 : MAKS_DUBINA) << k;
-    EXPECT_EQ(v.dubinaClana, k >= 4 ? 5 : 0) << k;
+    EXPECT_EQ(v.dubina, k >= 4 ? 5 : MAKS_DUBINA) << k;
+    EXPECT_EQ(v.dubinaClana, 0) << k;
     EXPECT_EQ(v.cijeleKonstante, k >= 4 ? 5 : 0) << k;
     EXPECT_EQ(v.linearni, k >= 4) << k;
     EXPECT_EQ(v.konstanteF, k >= 4) << k;
@@ -268,7 +267,7 @@ TEST_F(PretrageTest, ASearchForShortFormulasIsKeptAsAnyOther) {
     EXPECT_EQ(j->dobrota, opisana.dobrota) << j->ToStr();
     OblikStabla(opisana.korijen);
     // c0 + and each factor c * add two levels.
-    EXPECT_LE(opisana.korijen->visina, 8 + 2) << j->ToStr();
+    EXPECT_LE(opisana.korijen->visina, 5 + 2) << j->ToStr();
     std::vector<std::string> tekstovi;
     KonstanteBezKoeficijenata(j->korijen, tekstovi);
     for (const std::string& t : tekstovi) {
