@@ -280,6 +280,17 @@ TEST_F(PretrageTest, ASearchForShortFormulasIsKeptAsAnyOther) {
   provjeriIzlaz();
 }
 
+// A search for short formulas draws f's own constants too, those of the
+// text its process read; a described one only its own, draw for draw.
+TEST_F(PretrageTest, ASearchForShortFormulasTakesFsConstantsFromItsText) {
+  TekstFunkcije = "sin(1.5*x)";
+  PostaviVrstuPretrage(VrstaPretrageBroj(4, 8));
+  EXPECT_EQ(konstanteFunkcije, (std::vector<std::string>{"1.5", "-1.5", "0.5"}));
+  PostaviVrstuPretrage(VrstaPretrageBroj(0, 8));
+  EXPECT_TRUE(konstanteFunkcije.empty());
+  EXPECT_EQ(cijeleKonstante, 0);
+}
+
 // The program itself scores nothing: every row comes from a child's front.
 // The best of all was offered to the front of the search that found it, so
 // the merged front reaches it, and each row scores as its text: the rows
