@@ -8,6 +8,8 @@
 //   dubina=D  trees at most D deep (default 12)
 //   cvorova=N trees of at most N nodes (default no bound)
 //   cijele=C  whole constants from -C to C (default those of [-100, 100))
+//   konstante with cijele, f's own constants that are not whole too
+//   clana=D   each term of a sum at most D deep, dubina bounding the tree
 //   novih=D   under a node bound, random trees drawn at most D deep
 //   pokretanja=N  N runs instead of eight
 //   trajanje=MS, stagnacija=MS  a run's limits in milliseconds, in place of
@@ -35,6 +37,7 @@
 #include "platform/generator.h"
 #include "platform/konzola.h"
 #include "stanje/stanje.h"
+#include "tree/konstante_funkcije.h"
 #include "tree/vrsta_cvora.h"
 
 namespace {
@@ -55,13 +58,18 @@ bool opcija(const char* arg, const char* ime, int& v) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s SEED [srednje] [linearni] [dubina=D] [cvorova=N] [cijele=C] [novih=D] [pokretanja=N] [trajanje=MS] [stagnacija=MS] [ukupno=MS]\n", argv[0]);
+    std::fprintf(
+        stderr,
+        "usage: %s SEED [srednje] [linearni] [dubina=D] [cvorova=N] [cijele=C] [konstante] "
+        "[clana=D] [novih=D] [pokretanja=N] [trajanje=MS] [stagnacija=MS] [ukupno=MS]\n",
+        argv[0]);
     return 2;
   }
   const unsigned sjeme = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
   int pokretanja = BROJ_POKRETANJA, trajanje = 0, stagnacija = 0, ukupno = 0;
   // "linearni" and "nazivnik" count only with "srednje", as in the program.
   VrstaPretrage vrsta;
+  bool saKonstantama = false;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "srednje") == 0)
       vrsta.poSrednjima = true;
@@ -69,10 +77,13 @@ int main(int argc, char** argv) {
       vrsta.linearni = true;
     else if (std::strcmp(argv[i], "nazivnik") == 0)
       vrsta.nazivnik = true;
+    else if (std::strcmp(argv[i], "konstante") == 0)
+      saKonstantama = true;
     else if (!opcija(argv[i], "dubina", vrsta.dubina) &&
              !opcija(argv[i], "cvorova", vrsta.najviseCvorova) &&
              !opcija(argv[i], "cijele", vrsta.cijeleKonstante) &&
              !opcija(argv[i], "novih", vrsta.dubinaNovih) &&
+             !opcija(argv[i], "clana", vrsta.dubinaClana) &&
              !opcija(argv[i], "pokretanja", pokretanja) && !opcija(argv[i], "trajanje", trajanje) &&
              !opcija(argv[i], "stagnacija", stagnacija) && !opcija(argv[i], "ukupno", ukupno)) {
       std::fprintf(stderr, "unknown argument %s\n", argv[i]);
@@ -87,6 +98,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s", poruka.c_str());
     return 1;
   }
+  if (saKonstantama) vrsta.konstanteFunkcije = KonstanteFunkcije(TekstFunkcije);
   // The limits are in minutes.
   if (trajanje > 0) rokovi.trajanje = trajanje / 60000.0;
   if (stagnacija > 0) rokovi.stagnacija = stagnacija / 60000.0;

@@ -119,11 +119,11 @@ VrstaPretrage& vrstaOvePretrage() {
   return v;
 }
 
-// A search that scores by interval means grows terms of at most this depth,
-// the depth its whole trees had: a derivative is mostly a sum of such terms ...
+// A search that scores by interval means grows trees of at most this depth
+// (bounding each term of a sum to it instead, under sums of up to 3 levels,
+// found sums of eight deep terms at the level sooner and the derivative no
+// more often) ...
 constexpr int DUBINA_KRATKIH = 5;
-// ... under sums of at most this many levels (eight terms, or a chain of four) ...
-constexpr int RAZINA_ZBROJEVA = 3;
 // ... and draws whole constants from -5 to 5.
 constexpr int CIJELE_KRATKIH = 5;
 
@@ -382,8 +382,7 @@ VrstaPretrage VrstaPretrageBroj(int k, int broj, bool fJeKvocijent) {
   const int opisanih = broj - BrojKratkihPretraga(broj);
   if (k < opisanih) return v;
   v.poSrednjima = true;
-  v.dubina = DUBINA_KRATKIH + RAZINA_ZBROJEVA;
-  v.dubinaClana = DUBINA_KRATKIH;
+  v.dubina = DUBINA_KRATKIH;
   // Each fits its terms' coefficients, its constants inside them whole: the
   // exponents and factors in arguments that a derivative's terms mostly have.
   v.cijeleKonstante = CIJELE_KRATKIH;

@@ -238,7 +238,7 @@ void KonstanteBezKoeficijenata(const Cvor* formula, std::vector<std::string>& te
 
 // With two searches one aims at short formulas, and what it finds is shown
 // and kept as any search's: every improvement, the result and the file
-// ZaGnuplot score as their trees do. Its trees keep within its depths and
+// ZaGnuplot score as their trees do. Its trees keep within its depth and
 // draw whole constants; what it hands on has their coefficients written in.
 TEST_F(PretrageTest, ASearchForShortFormulasIsKeptAsAnyOther) {
   for (auto [n, kratkih] : {std::pair{1, 0}, {2, 1}, {3, 1}, {8, 4}, {MAKS_PRETRAGA, MAKS_PRETRAGA / 2}})
@@ -248,9 +248,8 @@ TEST_F(PretrageTest, ASearchForShortFormulasIsKeptAsAnyOther) {
   for (int k = 0; k < 8; ++k) {
     const VrstaPretrage v = VrstaPretrageBroj(k, 8);
     EXPECT_EQ(v.poSrednjima, k >= 4) << k;
-    // Terms of up to 5 levels, under sums of up to 3.
-    EXPECT_EQ(v.dubina, k >= 4 ? 8 : MAKS_DUBINA) << k;
-    EXPECT_EQ(v.dubinaClana, k >= 4 ? 5 : 0) << k;
+    EXPECT_EQ(v.dubina, k >= 4 ? 5 : MAKS_DUBINA) << k;
+    EXPECT_EQ(v.dubinaClana, 0) << k;
     EXPECT_EQ(v.cijeleKonstante, k >= 4 ? 5 : 0) << k;
     EXPECT_EQ(v.linearni, k >= 4) << k;
     EXPECT_EQ(v.konstanteFunkcije, k >= 4 ? KonstanteFunkcije(TekstFunkcije) : std::vector<std::string>{}) << k;
@@ -272,7 +271,7 @@ TEST_F(PretrageTest, ASearchForShortFormulasIsKeptAsAnyOther) {
     EXPECT_EQ(j->dobrota, opisana.dobrota) << j->ToStr();
     OblikStabla(opisana.korijen);
     // c0 + and each factor c * add two levels.
-    EXPECT_LE(opisana.korijen->visina, 8 + 2) << j->ToStr();
+    EXPECT_LE(opisana.korijen->visina, 5 + 2) << j->ToStr();
     std::vector<std::string> tekstovi;
     KonstanteBezKoeficijenata(j->korijen, tekstovi);
     for (const std::string& t : tekstovi) {
@@ -283,6 +282,17 @@ TEST_F(PretrageTest, ASearchForShortFormulasIsKeptAsAnyOther) {
   for (std::size_t i = 1; i < MeduRezultati.size(); ++i)
     EXPECT_LT(MeduRezultati[i]->dobrota / MeduRezultati[i - 1]->dobrota, OMJER_POBOLJSANJA) << i;
   provjeriIzlaz();
+}
+
+// A search for short formulas draws f's own constants too, those of the
+// text its process read; a described one only its own, draw for draw.
+TEST_F(PretrageTest, ASearchForShortFormulasTakesFsConstantsFromItsText) {
+  TekstFunkcije = "sin(1.5*x)";
+  EXPECT_EQ(VrstaPretrageBroj(4, 8).konstanteFunkcije,
+            (std::vector<std::string>{"1.5", "-1.5", "0.5"}));
+  const VrstaPretrage opisana = VrstaPretrageBroj(0, 8);
+  EXPECT_TRUE(opisana.konstanteFunkcije.empty());
+  EXPECT_EQ(opisana.cijeleKonstante, 0);
 }
 
 // The program itself scores nothing: every row comes from a child's front.

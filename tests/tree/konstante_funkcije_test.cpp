@@ -51,7 +51,7 @@ class KonstanteFunkcijeUVucenju : public NagibarTest {};
 
 // With whole constants, a further draw below one half takes one of f's
 // constants, by the next draw; otherwise the whole one stands. Without
-// whole constants the list is not drawn from, draw for draw.
+// whole constants, or without constants of f, no further draw is made.
 TEST_F(KonstanteFunkcijeUVucenju, HalfTheConstantsDrawnAreFsOwn) {
   constexpr int DRAW_AT_07 = 1503238553;
   constexpr int POLA = GENERATOR_MAKS / 2;
@@ -64,6 +64,11 @@ TEST_F(KonstanteFunkcijeUVucenju, HalfTheConstantsDrawnAreFsOwn) {
   generator.dodaj({DRAW_AT_07, 0});
   EXPECT_EQ(rndKonst({0, &izFunkcije})->oblik, "-100.000000");
   EXPECT_EQ(generator.brojVucenja, 9);
+  // An f without such constants: whole constants, draw for draw.
+  const std::vector<std::string> nijedna;
+  generator.dodaj({DRAW_AT_07, 0});
+  EXPECT_EQ(rndKonst({5, &nijedna})->oblik, "-5.000000");
+  EXPECT_EQ(generator.brojVucenja, 11);
 }
 
 }  // namespace
