@@ -576,6 +576,38 @@ double najvecaVelicina(const std::vector<double>& v, bool svuda) {
   return m;
 }
 
+// Every sum within an expression, from the inside out, without the terms
+// whose largest magnitude over the abscissae is at most `udio` of the
+// sum's own (5.6e-17+x inside a product as well as at the top); only a
+// term with a finite value at every abscissa goes, so that no point where
+// the formula fails gains a value.
+struct BezSitnih : GiNaC::map_function {
+  BezSitnih(const std::vector<double>& a, double u) : apscise(a), udio(u) {}
+  ex operator()(const ex& e) override {
+    if (e.nops() == 0) return e;
+    const ex r = e.map(*this);
+    if (!is_a<GiNaC::add>(r)) return r;
+    std::optional<std::vector<double>> cijela = vrijednosti(r, apscise);
+    if (!cijela) return r;
+    const double granica = udio * najvecaVelicina(*cijela, false);
+    ex ostatak = 0;
+    bool ovdje = false;
+    for (const ex& c : r) {
+      std::optional<std::vector<double>> v = vrijednosti(c, apscise);
+      if (v && najvecaVelicina(*v, true) <= granica) {
+        ovdje = true;
+        continue;
+      }
+      ostatak += c;
+    }
+    izbacen = izbacen || ovdje;
+    return ovdje ? ostatak : r;
+  }
+  const std::vector<double>& apscise;
+  double udio;
+  bool izbacen = false;
+};
+
 // The product of the bases that e divides by, each to the power it is
 // divided by: (x+x^3)^2 for -2*x^3/(x+x^3)^2; 1 for none. Where that
 // product is 0, the writing fails.
@@ -637,25 +669,11 @@ std::optional<std::string> BezSitnihClanova(const std::string& tekst,
                                             const std::vector<double>& apscise, double udio) {
   try {
     std::optional<ex> e = formula(tekst);
-    if (!e || !is_a<GiNaC::add>(*e)) return std::nullopt;
-    std::optional<std::vector<double>> cijela = vrijednosti(*e, apscise);
-    if (!cijela) return std::nullopt;
-    const double granica = udio * najvecaVelicina(*cijela, false);
-    ex ostatak = 0;
-    bool izbacen = false;
-    for (const ex& c : clanovi(*e)) {
-      std::optional<std::vector<double>> v = vrijednosti(c, apscise);
-      // Only a term with a value everywhere goes: it cannot change where
-      // the formula has one.
-      const double m = v ? najvecaVelicina(*v, true) : NAN;
-      if (m <= granica) {
-        izbacen = true;
-        continue;
-      }
-      ostatak += c;
-    }
-    if (!izbacen) return std::nullopt;
-    return algebra::zapisi(ostatak, algebra::NAJKRACE_TOCNO);
+    if (!e) return std::nullopt;
+    BezSitnih bez(apscise, udio);
+    const ex ocisceno = bez(*e);
+    if (!bez.izbacen) return std::nullopt;
+    return algebra::zapisi(ocisceno, algebra::NAJKRACE_TOCNO);
   } catch (...) {
     return std::nullopt;
   }

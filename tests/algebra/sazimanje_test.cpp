@@ -429,9 +429,12 @@ TEST(BezSitnihClanova, DropsOnlyTermsBelowTheShare) {
             "0.599603*sin(x+sin(x))");
   EXPECT_EQ(BezSitnihClanova("3e-17*x^3+1.9999999999999996*x-5.1e-17", xs, 1e-9),
             "1.9999999999999996*x");
+  EXPECT_EQ(BezSitnihClanova("-1.8833*(5.59534e-17+x)*4.84799^(-x*sin(x))", xs, 1e-9),
+            "-1.8833*x*4.84799^(-x*sin(x))");
   EXPECT_FALSE(BezSitnihClanova("1e-5+x", xs, 1e-9));
   EXPECT_FALSE(BezSitnihClanova("1e-17*log(x)+x", xs, 1e-9));
   EXPECT_FALSE(BezSitnihClanova("1e-17*x", xs, 1e-9));  // no sum
+  EXPECT_FALSE(BezSitnihClanova("sin(1e-3+x)", xs, 1e-9));
 }
 
 // The writings of a formula equal to the derivative, shortest first: one
