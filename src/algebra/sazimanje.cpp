@@ -679,6 +679,29 @@ std::optional<std::string> BezSitnihClanova(const std::string& tekst,
   }
 }
 
+bool DijeliNulom(const std::string& tekst, const std::vector<double>& apscise) {
+  try {
+    std::optional<ex> e = formula(tekst);
+    if (!e) return false;
+    const ex n = nazivnici(*e);
+    for (const ex& c :
+         is_a<GiNaC::mul>(n) ? std::vector<ex>(n.begin(), n.end()) : std::vector<ex>{n}) {
+      if (!c.has(algebra::varijabla())) continue;
+      std::optional<std::vector<double>> v = vrijednosti(c, apscise);
+      if (!v) return true;
+      double prvi = 0;
+      for (double y : *v) {
+        if (!(y != 0)) return true;  // 0 or no value
+        if (prvi == 0) prvi = y;
+        if ((y > 0) != (prvi > 0)) return true;
+      }
+    }
+    return false;
+  } catch (...) {
+    return false;
+  }
+}
+
 std::optional<double> PonistavanjeClanova(const std::string& tekst,
                                           const std::vector<double>& apscise) {
   try {

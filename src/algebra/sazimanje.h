@@ -86,3 +86,9 @@ struct JednakiZapis {
 // The shortest first, the derivative's text first on a tie; empty where f
 // has no derivative here or the formula is too large for the normal form.
 std::vector<JednakiZapis> ZapisiJednakog(const std::string& tekst, const std::string& f);
+
+// Whether the formula divides by something that is 0 somewhere among the
+// abscissae or between two of them (it has no value there, or changes its
+// sign): sin(1.1*x) in a denominator over [-2, 2], a 0/0 at 0 however well
+// the formula fits elsewhere. False where the text cannot be read.
+bool DijeliNulom(const std::string& tekst, const std::vector<double>& apscise);

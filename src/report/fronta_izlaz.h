@@ -21,7 +21,8 @@ struct RedakFronte {
   bool preporucena = false;
   // The largest distance of `formula`'s means over the steps from the
   // sample's quotients, as a share of the quotients' range (OdstupanjeTeksta);
-  // unknown as an infinity.
+  // an infinity when unknown, or when the formula divides by 0 somewhere in
+  // the interval where the exact derivative does not (DijeliNulom).
   double odstupanje = HUGE_VAL;
   // How far the terms of `formula`'s sum cancel (PonistavanjeClanova): 1
   // for none; unknown as an infinity.

@@ -466,6 +466,29 @@ TEST(ZapisiJednakog, TheShortestWritingsThatFailNowhereTheDerivativeDoesNot) {
   EXPECT_TRUE(ZapisiJednakog("2*x", "floor(x)").empty());
 }
 
+// A denominator that is 0 at a point or changes its sign between two
+// points divides by 0 in the interval; one that keeps its sign does not.
+TEST(DijeliNulom, FindsADenominatorThatVanishesInTheInterval) {
+  std::vector<double> xs;
+  for (int i = 0; i <= 100; ++i) xs.push_back(-2 + i / 25.0);
+  const struct {
+    const char* tekst;
+    bool dijeli;
+  } slucajevi[] = {
+      {"0.56*(0.146-exp(cos(x))+0.1697*exp(exp(cos(x))))/(cos(cos(sin(x)))*sin(1.109*x))", true},
+      {"-2*x^3/(x+x^3)^2", true},
+      {"1/(x-0.013)", true},  // between two points
+      {"-2*x/(1+x^2)^2", false},
+      {"(48.56+x)/(1+x^2)^1.94791", false},
+      {"x*exp(-x)+1/exp(x)", false},
+      {"sin(x)", false},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.tekst);
+    EXPECT_EQ(DijeliNulom(s.tekst, xs), s.dijeli);
+  }
+}
+
 TEST(SazetakProcesa, TheSameTreesGiveTheSameTextsInEveryProcess) {
   std::ifstream aslr("/proc/sys/kernel/randomize_va_space");
   int razina = 0;
