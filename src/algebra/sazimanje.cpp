@@ -590,6 +590,8 @@ struct BezSitnih : GiNaC::map_function {
     std::optional<std::vector<double>> cijela = vrijednosti(r, apscise);
     if (!cijela) return r;
     const double granica = udio * najvecaVelicina(*cijela, false);
+    // A sum that is 0 wherever it is seen has no size to judge its terms by.
+    if (!(granica > 0)) return r;
     ex ostatak = 0;
     bool ovdje = false;
     for (const ex& c : r) {
@@ -669,7 +671,7 @@ std::optional<std::string> BezSitnihClanova(const std::string& tekst,
                                             const std::vector<double>& apscise, double udio) {
   try {
     std::optional<ex> e = formula(tekst);
-    if (!e) return std::nullopt;
+    if (!e || apscise.empty()) return std::nullopt;
     BezSitnih bez(apscise, udio);
     const ex ocisceno = bez(*e);
     if (!bez.izbacen) return std::nullopt;

@@ -435,6 +435,8 @@ TEST(BezSitnihClanova, DropsOnlyTermsBelowTheShare) {
   EXPECT_FALSE(BezSitnihClanova("1e-17*log(x)+x", xs, 1e-9));
   EXPECT_FALSE(BezSitnihClanova("1e-17*x", xs, 1e-9));  // no sum
   EXPECT_FALSE(BezSitnihClanova("sin(1e-3+x)", xs, 1e-9));
+  EXPECT_FALSE(BezSitnihClanova("log(1.5+x)", {}, 1e-9));  // nothing to judge by
+  EXPECT_FALSE(BezSitnihClanova("x-x+1e-30", xs, 1e-9));
 }
 
 // The writings of a formula equal to the derivative, shortest first: one
