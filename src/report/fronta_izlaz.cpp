@@ -337,16 +337,8 @@ std::size_t PreporucenaFronte(const std::vector<RedakFronte>& redovi) {
   for (std::size_t i = 0; i < redovi.size(); ++i)
     if (redovi[i].jednako) return i;
   auto necePonistava = [](const RedakFronte& r) { return r.ponistavanje <= MAKS_PONISTAVANJA; };
-  auto pristaje = [](const RedakFronte& r) { return r.odstupanje <= UDIO_ODSTUPANJA; };
-  std::size_t najmanjeOdstupa = redovi.size();
-  for (std::size_t i = 0; i < redovi.size(); ++i) {
-    if (!pristaje(redovi[i])) continue;
-    if (necePonistava(redovi[i])) return i;
-    if (najmanjeOdstupa == redovi.size() ||
-        redovi[i].ponistavanje < redovi[najmanjeOdstupa].ponistavanje)
-      najmanjeOdstupa = i;
-  }
-  if (najmanjeOdstupa < redovi.size()) return najmanjeOdstupa;
+  for (std::size_t i = 0; i < redovi.size(); ++i)
+    if (necePonistava(redovi[i]) && redovi[i].odstupanje <= UDIO_ODSTUPANJA) return i;
   const bool sviPonistavaju = std::none_of(redovi.begin(), redovi.end(), necePonistava);
   auto kandidat = [&](const RedakFronte& r) { return sviPonistavaju || necePonistava(r); };
   double najmanja = HUGE_VAL;

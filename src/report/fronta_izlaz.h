@@ -49,10 +49,9 @@ inline constexpr std::size_t MAKS_REDAKA_FRONTE = 8;
 // means falls strictly: the smallest row marked `jednako` when there is
 // one; otherwise the smallest row that fits what the plot shows, its
 // `odstupanje` at most UDIO_ODSTUPANJA, and does not cancel, its
-// `ponistavanje` at most MAKS_PONISTAVANJA; failing that, of the rows that
-// fit, the one that cancels least (the front has nothing better to
-// offer); where none fits, PySR's rule on that score among the rows that
-// do not cancel (all rows when every one does): among those within 1.5
+// `ponistavanje` at most MAKS_PONISTAVANJA; failing that, PySR's rule on
+// that score among the rows that do not cancel (all rows when every one
+// does), however well a cancelling one fits: among those within 1.5
 // times their lowest, the one that buys the most accuracy per node over
 // the row before it, -ln(srednje / srednje before) / (nodes - nodes
 // before), the first row counting 0; the smaller one on a tie. The row's
