@@ -35,8 +35,10 @@ struct RedakFronte {
 // near 1 (1e5), or -285.5*x+2.97*x^5-240.4*sin(-x+sin(x))+289.8*sin(x)+...
 // for the same derivative (772). A formula a person would write cancels
 // less: x-sin(x) over [-1, 1] 12 times,
-// 27.06*x-11.96*sin(x)-19.67*x*cos(sin(cos(x))) 73.
-inline constexpr double MAKS_PONISTAVANJA = 100;
+// 27.06*x-11.96*sin(x)-19.67*x*cos(sin(cos(x))) 73. On the fronts of
+// sin(x^2)*cos(x)-1 and 0.3*x*sin(2*pi*x) over [-1, 1] the rows that fit
+// fell into those up to 137 and those from 486 on.
+inline constexpr double MAKS_PONISTAVANJA = 300;
 // A row fits what the plot shows when its largest distance from the
 // sample is at most this share of the sample's range: a few pixels of a
 // plot's height are a hundredth.

@@ -99,6 +99,11 @@ TEST(PreporucenaFronte, TheSmallestRowThatFitsWithoutCancellingTerms) {
        {izmjeren(1, 13.9, 0.76, 1), izmjeren(10, 5.4e-3, 0.02, 12),
         izmjeren(34, 1.9e-11, 1.4e-6, 4360), izmjeren(43, 2.3e-16, 1.2e-8, 772)},
        1},
+      // 0.3*x*sin(2*pi*x): a row whose terms pass it 137 times still counts
+      // as written by hand, one of 486 does not.
+      {"the limit lies between what was measured on both sides",
+       {izmjeren(1, 60, 0.51, 1), izmjeren(27, 7.8e-5, 3e-4, 486), izmjeren(34, 2e-8, 3.4e-4, 137)},
+       2},
       {"every row cancels: PySR's rule over them all",
        {izmjeren(34, 1.9e-11, 1.4e-6, 4360), izmjeren(43, 2.3e-16, 1.2e-8, 772)},
        1},
