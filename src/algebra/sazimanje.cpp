@@ -623,13 +623,29 @@ ex nazivnici(const ex& e) {
   return n;
 }
 
-// Whether the writing e fails nowhere the writing d does not: every
-// divisor of e divides d's divisors, so that their quotient needs no
-// denominator. Whatever GiNaC cannot bring to one denominator counts as
-// failing.
+// The bases that e divides by, those inside them too: x+x^3 for
+// -2*x^3/(x+x^3)^2, both 1/x+x and x for 1/(1/x+x)^2.
+void delitelji(const ex& e, std::vector<ex>& d) {
+  if (is_a<GiNaC::power>(e) && is_a<numeric>(e.op(1)) && ex_to<numeric>(e.op(1)).is_negative())
+    d.push_back(e.op(0));
+  for (const ex& o : e) delitelji(o, d);
+}
+
+// Whether the writing e fails nowhere the writing d does not: the
+// numerator of every base e divides by (brought over one denominator, so
+// where the base itself is 0) divides the product of those of d's bases.
+// Whatever GiNaC cannot bring to one denominator counts as failing.
 bool neFaliViseOd(const ex& e, const ex& d) {
-  const ex omjer = GiNaC::normal(nazivnici(d) / nazivnici(e));
-  return !omjer.denom().has(algebra::varijabla());
+  std::vector<ex> ovi, oni;
+  delitelji(e, ovi);
+  delitelji(d, oni);
+  ex nule = 1;
+  for (const ex& b : oni) nule *= GiNaC::numer(GiNaC::normal(b));
+  for (const ex& b : ovi) {
+    const ex omjer = GiNaC::normal(nule / GiNaC::numer(GiNaC::normal(b)));
+    if (omjer.denom().has(algebra::varijabla())) return false;
+  }
+  return true;
 }
 
 }  // namespace

@@ -453,6 +453,8 @@ TEST(ZapisiJednakog, TheShortestWritingsThatFailNowhereTheDerivativeDoesNot) {
       {"2*x", "x^2", "2*x", true},
       {"(1+x)*(1+x)-1-x^2+2*x^2*sin(x)^2+2*x^2*cos(x)^2", "x^2+x^3*2/3", "2*x+2*x^2", true},
       {"-x/exp(x)+1/exp(x)", "x*exp(-x)", "-x*exp(-x)+exp(-x)", true},
+      // 1-(3+x^2)/(1/x+x)^2 divides by x inside, where the derivative does not.
+      {"1-(3+x^2)/(1/x+x)^2", "x/(1+x^2)", "-(-1+x^2)/(1+x^2)^2", false},
       // 1/x beside the derivative's 1/x: no new failure, and shorter.
       {"(x^2+1)/x-x", "log(x)+x", "1/x", false},
   };
@@ -463,7 +465,10 @@ TEST(ZapisiJednakog, TheShortestWritingsThatFailNowhereTheDerivativeDoesNot) {
     EXPECT_EQ(z[0].tekst, s.prvi);
     EXPECT_EQ(z[0].derivacija, s.derivacija);
     for (std::size_t i = 1; i < z.size(); ++i) EXPECT_LE(z[i - 1].tekst.size(), z[i].tekst.size());
-    for (const JednakiZapis& w : z) EXPECT_NE(w.tekst, "-2*x^3/(x+x^3)^2");
+    for (const JednakiZapis& w : z) {
+      EXPECT_NE(w.tekst, "-2*x^3/(x+x^3)^2");
+      EXPECT_NE(w.tekst, "1-(3+x^2)/(1/x+x)^2");
+    }
   }
   EXPECT_TRUE(ZapisiJednakog("2*x", "floor(x)").empty());
 }
