@@ -576,6 +576,40 @@ double najvecaVelicina(const std::vector<double>& v, bool svuda) {
   return m;
 }
 
+// Every sum within an expression, from the inside out, without the terms
+// whose largest magnitude over the abscissae is at most `udio` of the
+// sum's own (5.6e-17+x inside a product as well as at the top); only a
+// term with a finite value at every abscissa goes, so that no point where
+// the formula fails gains a value.
+struct BezSitnih : GiNaC::map_function {
+  BezSitnih(const std::vector<double>& a, double u) : apscise(a), udio(u) {}
+  ex operator()(const ex& e) override {
+    if (e.nops() == 0) return e;
+    const ex r = e.map(*this);
+    if (!is_a<GiNaC::add>(r)) return r;
+    std::optional<std::vector<double>> cijela = vrijednosti(r, apscise);
+    if (!cijela) return r;
+    const double granica = udio * najvecaVelicina(*cijela, false);
+    // A sum that is 0 wherever it is seen has no size to judge its terms by.
+    if (!(granica > 0)) return r;
+    ex ostatak = 0;
+    bool ovdje = false;
+    for (const ex& c : r) {
+      std::optional<std::vector<double>> v = vrijednosti(c, apscise);
+      if (v && najvecaVelicina(*v, true) <= granica) {
+        ovdje = true;
+        continue;
+      }
+      ostatak += c;
+    }
+    izbacen = izbacen || ovdje;
+    return ovdje ? ostatak : r;
+  }
+  const std::vector<double>& apscise;
+  double udio;
+  bool izbacen = false;
+};
+
 // The product of the bases that e divides by, each to the power it is
 // divided by: (x+x^3)^2 for -2*x^3/(x+x^3)^2; 1 for none. Where that
 // product is 0, the writing fails.
@@ -589,13 +623,29 @@ ex nazivnici(const ex& e) {
   return n;
 }
 
-// Whether the writing e fails nowhere the writing d does not: every
-// divisor of e divides d's divisors, so that their quotient needs no
-// denominator. Whatever GiNaC cannot bring to one denominator counts as
-// failing.
+// The bases that e divides by, those inside them too: x+x^3 for
+// -2*x^3/(x+x^3)^2, both 1/x+x and x for 1/(1/x+x)^2.
+void delitelji(const ex& e, std::vector<ex>& d) {
+  if (is_a<GiNaC::power>(e) && is_a<numeric>(e.op(1)) && ex_to<numeric>(e.op(1)).is_negative())
+    d.push_back(e.op(0));
+  for (const ex& o : e) delitelji(o, d);
+}
+
+// Whether the writing e fails nowhere the writing d does not: the
+// numerator of every base e divides by (brought over one denominator, so
+// where the base itself is 0) divides the product of those of d's bases.
+// Whatever GiNaC cannot bring to one denominator counts as failing.
 bool neFaliViseOd(const ex& e, const ex& d) {
-  const ex omjer = GiNaC::normal(nazivnici(d) / nazivnici(e));
-  return !omjer.denom().has(algebra::varijabla());
+  std::vector<ex> ovi, oni;
+  delitelji(e, ovi);
+  delitelji(d, oni);
+  ex nule = 1;
+  for (const ex& b : oni) nule *= GiNaC::numer(GiNaC::normal(b));
+  for (const ex& b : ovi) {
+    const ex omjer = GiNaC::normal(nule / GiNaC::numer(GiNaC::normal(b)));
+    if (omjer.denom().has(algebra::varijabla())) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -637,27 +687,36 @@ std::optional<std::string> BezSitnihClanova(const std::string& tekst,
                                             const std::vector<double>& apscise, double udio) {
   try {
     std::optional<ex> e = formula(tekst);
-    if (!e || !is_a<GiNaC::add>(*e)) return std::nullopt;
-    std::optional<std::vector<double>> cijela = vrijednosti(*e, apscise);
-    if (!cijela) return std::nullopt;
-    const double granica = udio * najvecaVelicina(*cijela, false);
-    ex ostatak = 0;
-    bool izbacen = false;
-    for (const ex& c : clanovi(*e)) {
-      std::optional<std::vector<double>> v = vrijednosti(c, apscise);
-      // Only a term with a value everywhere goes: it cannot change where
-      // the formula has one.
-      const double m = v ? najvecaVelicina(*v, true) : NAN;
-      if (m <= granica) {
-        izbacen = true;
-        continue;
-      }
-      ostatak += c;
-    }
-    if (!izbacen) return std::nullopt;
-    return algebra::zapisi(ostatak, algebra::NAJKRACE_TOCNO);
+    if (!e || apscise.empty()) return std::nullopt;
+    BezSitnih bez(apscise, udio);
+    const ex ocisceno = bez(*e);
+    if (!bez.izbacen) return std::nullopt;
+    return algebra::zapisi(ocisceno, algebra::NAJKRACE_TOCNO);
   } catch (...) {
     return std::nullopt;
+  }
+}
+
+bool DijeliNulom(const std::string& tekst, const std::vector<double>& apscise) {
+  try {
+    std::optional<ex> e = formula(tekst);
+    if (!e) return false;
+    const ex n = nazivnici(*e);
+    for (const ex& c :
+         is_a<GiNaC::mul>(n) ? std::vector<ex>(n.begin(), n.end()) : std::vector<ex>{n}) {
+      if (!c.has(algebra::varijabla())) continue;
+      std::optional<std::vector<double>> v = vrijednosti(c, apscise);
+      if (!v) return true;
+      double prvi = 0;
+      for (double y : *v) {
+        if (!(y != 0)) return true;  // 0 or no value
+        if (prvi == 0) prvi = y;
+        if ((y > 0) != (prvi > 0)) return true;
+      }
+    }
+    return false;
+  } catch (...) {
+    return false;
   }
 }
 

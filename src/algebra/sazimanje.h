@@ -54,9 +54,10 @@ std::vector<std::optional<std::string>> OcjeneTekstova(const std::vector<std::st
                                                        const std::string& f,
                                                        const std::vector<double>& apscise);
 
-// The formula's text without the terms of its sum that are rounding noise:
-// those whose largest magnitude over the abscissae is at most `udio` of the
-// formula's (a fitted constant 1e-16 beside terms of size 1), each number
+// The formula's text without the terms of its sums that are rounding
+// noise: those whose largest magnitude over the abscissae is at most
+// `udio` of their sum's (a fitted constant 1e-16 beside terms of size 1,
+// at the top or inside, as in -1.88*(5.6e-17+x)*4.85^(-x)), each number
 // written with the fewest digits that read back to it. Only a term with a
 // finite value at every abscissa goes. Nothing when no term goes or the
 // text cannot be read.
@@ -85,3 +86,9 @@ struct JednakiZapis {
 // The shortest first, the derivative's text first on a tie; empty where f
 // has no derivative here or the formula is too large for the normal form.
 std::vector<JednakiZapis> ZapisiJednakog(const std::string& tekst, const std::string& f);
+
+// Whether the formula divides by something that is 0 somewhere among the
+// abscissae or between two of them (it has no value there, or changes its
+// sign): sin(1.1*x) in a denominator over [-2, 2], a 0/0 at 0 however well
+// the formula fits elsewhere. False where the text cannot be read.
+bool DijeliNulom(const std::string& tekst, const std::vector<double>& apscise);

@@ -12,6 +12,9 @@
 
 namespace {
 
+// A term this far below its sum is the rounding of doubles alone (2e-16 a
+// step, summed over a few of them).
+constexpr double UDIO_ZAOKRUZIVANJA = 1e-12;
 // A scored text may cost this share more than the text it cleans.
 constexpr double GUBITAK_CISCENJA = 1e-3;
 
@@ -78,16 +81,23 @@ class Cistac {
 Cvor* BezNultihClanova(const Cvor* korijen) { return Cistac().ocisti(korijen); }
 
 bool OcistiTekst(std::string& tekst, Kazne& kazne) {
-  std::optional<std::string> s = BezSitnihClanova(tekst, tockeBodovanja(), UDIO_SUMA);
-  if (!s || *s == tekst) return false;
-  const Kazne d = KazneTeksta(*s);
-  const bool stoji = kazne.srednje <= PragSrednjih
-                         ? ZapisDrziRazinu(d.srednje, kazne.srednje)
-                         : d.srednje <= kazne.srednje + GUBITAK_CISCENJA * std::fabs(kazne.srednje);
-  if (!stoji) return false;
-  tekst = std::move(*s);
-  kazne = d;
-  return true;
+  const std::vector<double> xs = tockeBodovanja();
+  // Where a small term that shapes the fit goes with the noise and costs
+  // the score, the rounding noise alone may still go.
+  for (double udio : {UDIO_SUMA, UDIO_ZAOKRUZIVANJA}) {
+    std::optional<std::string> s = BezSitnihClanova(tekst, xs, udio);
+    if (!s || *s == tekst) continue;
+    const Kazne d = KazneTeksta(*s);
+    const bool stoji =
+        kazne.srednje <= PragSrednjih
+            ? ZapisDrziRazinu(d.srednje, kazne.srednje)
+            : d.srednje <= kazne.srednje + GUBITAK_CISCENJA * std::fabs(kazne.srednje);
+    if (!stoji) continue;
+    tekst = std::move(*s);
+    kazne = d;
+    return true;
+  }
+  return false;
 }
 
 bool KonstantaBlizuNule(const std::string& tekst) {

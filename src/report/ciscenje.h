@@ -21,8 +21,9 @@ inline constexpr double UDIO_SUMA = 1e-6;
 // there too, so such a product stays. A new tree, owned by the caller.
 Cvor* BezNultihClanova(const Cvor* korijen);
 
-// The formula's text without the terms of its sum that are rounding noise
-// (BezSitnihClanova, at UDIO_SUMA over the points it is scored at), with
+// The formula's text without the terms of its sums that are noise
+// (BezSitnihClanova, at UDIO_SUMA over the points it is scored at; where
+// that costs the score, at 1e-12, the rounding alone), with
 // `kazne` the figures of the new text; kept only while its score by
 // interval means stays: at the rounding level as ZapisDrziRazinu allows,
 // else within a thousandth. False, both unchanged, when nothing goes.

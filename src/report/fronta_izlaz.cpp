@@ -200,18 +200,31 @@ double rasponUzorka() {
   return b->y - a->y;
 }
 
-// The row's deviation and cancellation, as PreporucenaFronte weighs them.
-void izmjeri(RedakFronte& r, const std::vector<double>& apscise, double raspon) {
+// Points over the whole interval, its ends included, at which a row must
+// not divide by 0 where the derivative does not.
+constexpr int TOCAKA_NAZIVNIKA = 1000;
+
+// The row's deviation and cancellation, as PreporucenaFronte weighs them;
+// a row that divides by 0 in the interval (`gustje`) where the exact
+// derivative does not fits nowhere near it.
+void izmjeri(RedakFronte& r, const std::vector<double>& apscise, const std::vector<double>& gustje,
+             bool derivacijaDijeli, double raspon) {
   if (prekidZatrazen) return;
   const double o = OdstupanjeTeksta(r.formula);
   r.odstupanje = raspon > 0 ? o / raspon : (o == 0 ? 0 : HUGE_VAL);
+  if (!derivacijaDijeli && DijeliNulom(r.formula, gustje)) r.odstupanje = HUGE_VAL;
   r.ponistavanje = PonistavanjeClanova(r.formula, apscise).value_or(HUGE_VAL);
 }
 
 void izmjeri(std::vector<RedakFronte>& redovi) {
   const std::vector<double> apscise = ApsciseUzorka();
+  std::vector<double> gustje;
+  for (int i = 0; i <= TOCAKA_NAZIVNIKA; ++i)
+    gustje.push_back(DonjaGranica + (GornjaGranica - DonjaGranica) * i / TOCAKA_NAZIVNIKA);
+  const std::optional<std::string> d = DerivacijaFunkcije(TekstFunkcije);
+  const bool derivacijaDijeli = !d || DijeliNulom(*d, gustje);
   const double raspon = rasponUzorka();
-  for (RedakFronte& r : redovi) izmjeri(r, apscise, raspon);
+  for (RedakFronte& r : redovi) izmjeri(r, apscise, gustje, derivacijaDijeli, raspon);
 }
 
 // The row's text without noise, rescored; a row that is a constant near 0
@@ -327,16 +340,8 @@ std::size_t PreporucenaFronte(const std::vector<RedakFronte>& redovi) {
   for (std::size_t i = 0; i < redovi.size(); ++i)
     if (redovi[i].jednako) return i;
   auto necePonistava = [](const RedakFronte& r) { return r.ponistavanje <= MAKS_PONISTAVANJA; };
-  auto pristaje = [](const RedakFronte& r) { return r.odstupanje <= UDIO_ODSTUPANJA; };
-  std::size_t najmanjeOdstupa = redovi.size();
-  for (std::size_t i = 0; i < redovi.size(); ++i) {
-    if (!pristaje(redovi[i])) continue;
-    if (necePonistava(redovi[i])) return i;
-    if (najmanjeOdstupa == redovi.size() ||
-        redovi[i].ponistavanje < redovi[najmanjeOdstupa].ponistavanje)
-      najmanjeOdstupa = i;
-  }
-  if (najmanjeOdstupa < redovi.size()) return najmanjeOdstupa;
+  for (std::size_t i = 0; i < redovi.size(); ++i)
+    if (necePonistava(redovi[i]) && redovi[i].odstupanje <= UDIO_ODSTUPANJA) return i;
   const bool sviPonistavaju = std::none_of(redovi.begin(), redovi.end(), necePonistava);
   auto kandidat = [&](const RedakFronte& r) { return sviPonistavaju || necePonistava(r); };
   double najmanja = HUGE_VAL;

@@ -21,7 +21,8 @@ struct RedakFronte {
   bool preporucena = false;
   // The largest distance of `formula`'s means over the steps from the
   // sample's quotients, as a share of the quotients' range (OdstupanjeTeksta);
-  // unknown as an infinity.
+  // an infinity when unknown, or when the formula divides by 0 somewhere in
+  // the interval where the exact derivative does not (DijeliNulom).
   double odstupanje = HUGE_VAL;
   // How far the terms of `formula`'s sum cancel (PonistavanjeClanova): 1
   // for none; unknown as an infinity.
@@ -34,8 +35,10 @@ struct RedakFronte {
 // near 1 (1e5), or -285.5*x+2.97*x^5-240.4*sin(-x+sin(x))+289.8*sin(x)+...
 // for the same derivative (772). A formula a person would write cancels
 // less: x-sin(x) over [-1, 1] 12 times,
-// 27.06*x-11.96*sin(x)-19.67*x*cos(sin(cos(x))) 73.
-inline constexpr double MAKS_PONISTAVANJA = 100;
+// 27.06*x-11.96*sin(x)-19.67*x*cos(sin(cos(x))) 73. On the fronts of
+// sin(x^2)*cos(x)-1 and 0.3*x*sin(2*pi*x) over [-1, 1] the rows that fit
+// fell into those up to 137 and those from 486 on.
+inline constexpr double MAKS_PONISTAVANJA = 300;
 // A row fits what the plot shows when its largest distance from the
 // sample is at most this share of the sample's range: a few pixels of a
 // plot's height are a hundredth.
@@ -48,10 +51,9 @@ inline constexpr std::size_t MAKS_REDAKA_FRONTE = 8;
 // means falls strictly: the smallest row marked `jednako` when there is
 // one; otherwise the smallest row that fits what the plot shows, its
 // `odstupanje` at most UDIO_ODSTUPANJA, and does not cancel, its
-// `ponistavanje` at most MAKS_PONISTAVANJA; failing that, of the rows that
-// fit, the one that cancels least (the front has nothing better to
-// offer); where none fits, PySR's rule on that score among the rows that
-// do not cancel (all rows when every one does): among those within 1.5
+// `ponistavanje` at most MAKS_PONISTAVANJA; failing that, PySR's rule on
+// that score among the rows that do not cancel (all rows when every one
+// does), however well a cancelling one fits: among those within 1.5
 // times their lowest, the one that buys the most accuracy per node over
 // the row before it, -ln(srednje / srednje before) / (nodes - nodes
 // before), the first row counting 0; the smaller one on a tie. The row's

@@ -429,9 +429,14 @@ TEST(BezSitnihClanova, DropsOnlyTermsBelowTheShare) {
             "0.599603*sin(x+sin(x))");
   EXPECT_EQ(BezSitnihClanova("3e-17*x^3+1.9999999999999996*x-5.1e-17", xs, 1e-9),
             "1.9999999999999996*x");
+  EXPECT_EQ(BezSitnihClanova("-1.8833*(5.59534e-17+x)*4.84799^(-x*sin(x))", xs, 1e-9),
+            "-1.8833*x*4.84799^(-x*sin(x))");
   EXPECT_FALSE(BezSitnihClanova("1e-5+x", xs, 1e-9));
   EXPECT_FALSE(BezSitnihClanova("1e-17*log(x)+x", xs, 1e-9));
   EXPECT_FALSE(BezSitnihClanova("1e-17*x", xs, 1e-9));  // no sum
+  EXPECT_FALSE(BezSitnihClanova("sin(1e-3+x)", xs, 1e-9));
+  EXPECT_FALSE(BezSitnihClanova("log(1.5+x)", {}, 1e-9));  // nothing to judge by
+  EXPECT_FALSE(BezSitnihClanova("x-x+1e-30", xs, 1e-9));
 }
 
 // The writings of a formula equal to the derivative, shortest first: one
@@ -448,6 +453,8 @@ TEST(ZapisiJednakog, TheShortestWritingsThatFailNowhereTheDerivativeDoesNot) {
       {"2*x", "x^2", "2*x", true},
       {"(1+x)*(1+x)-1-x^2+2*x^2*sin(x)^2+2*x^2*cos(x)^2", "x^2+x^3*2/3", "2*x+2*x^2", true},
       {"-x/exp(x)+1/exp(x)", "x*exp(-x)", "-x*exp(-x)+exp(-x)", true},
+      // 1-(3+x^2)/(1/x+x)^2 divides by x inside, where the derivative does not.
+      {"1-(3+x^2)/(1/x+x)^2", "x/(1+x^2)", "-(-1+x^2)/(1+x^2)^2", false},
       // 1/x beside the derivative's 1/x: no new failure, and shorter.
       {"(x^2+1)/x-x", "log(x)+x", "1/x", false},
   };
@@ -458,9 +465,35 @@ TEST(ZapisiJednakog, TheShortestWritingsThatFailNowhereTheDerivativeDoesNot) {
     EXPECT_EQ(z[0].tekst, s.prvi);
     EXPECT_EQ(z[0].derivacija, s.derivacija);
     for (std::size_t i = 1; i < z.size(); ++i) EXPECT_LE(z[i - 1].tekst.size(), z[i].tekst.size());
-    for (const JednakiZapis& w : z) EXPECT_NE(w.tekst, "-2*x^3/(x+x^3)^2");
+    for (const JednakiZapis& w : z) {
+      EXPECT_NE(w.tekst, "-2*x^3/(x+x^3)^2");
+      EXPECT_NE(w.tekst, "1-(3+x^2)/(1/x+x)^2");
+    }
   }
   EXPECT_TRUE(ZapisiJednakog("2*x", "floor(x)").empty());
+}
+
+// A denominator that is 0 at a point or changes its sign between two
+// points divides by 0 in the interval; one that keeps its sign does not.
+TEST(DijeliNulom, FindsADenominatorThatVanishesInTheInterval) {
+  std::vector<double> xs;
+  for (int i = 0; i <= 100; ++i) xs.push_back(-2 + i / 25.0);
+  const struct {
+    const char* tekst;
+    bool dijeli;
+  } slucajevi[] = {
+      {"0.56*(0.146-exp(cos(x))+0.1697*exp(exp(cos(x))))/(cos(cos(sin(x)))*sin(1.109*x))", true},
+      {"-2*x^3/(x+x^3)^2", true},
+      {"1/(x-0.013)", true},  // between two points
+      {"-2*x/(1+x^2)^2", false},
+      {"(48.56+x)/(1+x^2)^1.94791", false},
+      {"x*exp(-x)+1/exp(x)", false},
+      {"sin(x)", false},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.tekst);
+    EXPECT_EQ(DijeliNulom(s.tekst, xs), s.dijeli);
+  }
 }
 
 TEST(SazetakProcesa, TheSameTreesGiveTheSameTextsInEveryProcess) {

@@ -80,6 +80,18 @@ TEST_F(CiscenjeTest, ACleaningThatCostsTheScoreIsRefused) {
   EXPECT_EQ(tekst, "2*x+1e-7");
 }
 
+// Where a small term that the fit needs would go with the noise, the
+// rounding noise alone goes.
+TEST_F(CiscenjeTest, WhereASmallTermCountsTheRoundingNoiseAloneGoes) {
+  uzorakOd("x^2+1e-7*sin(5*x)", -1, 1);
+  std::string tekst = "2.26e-17+2*x+5e-7*cos(5*x)";
+  Kazne k = KazneTeksta(tekst);
+  ASSERT_LE(k.srednje, PragSrednjih);
+  EXPECT_TRUE(OcistiTekst(tekst, k));
+  EXPECT_EQ(tekst, "2*x+5e-07*cos(5*x)");
+  EXPECT_EQ(k.srednje, SrednjePrekoEvaluatora(tekst));
+}
+
 // A constant row near 0 against the sample's size is noise, no answer.
 TEST_F(CiscenjeTest, AConstantNearZeroIsNoRow) {
   EXPECT_TRUE(KonstantaBlizuNule("4.29402e-32"));

@@ -94,10 +94,19 @@ TEST(PreporucenaFronte, TheSmallestRowThatFitsWithoutCancellingTerms) {
        {izmjeren(1, 13.9, 0.76, 1), izmjeren(19, 8.7e-6, 3.4e-4, 73),
         izmjeren(32, 1e-10, 1e-6, 90)},
        1},
-      {"of rows that all cancel, the one that cancels least among those that fit",
-       {izmjeren(1, 13.9, 0.76, 1), izmjeren(34, 1.9e-11, 1.4e-6, 4360),
-        izmjeren(43, 2.3e-16, 1.2e-8, 772), izmjeren(50, 6.7e-18, 2e-9, 5.3e4)},
+      // Every row that fits cancels: the best of those that do not.
+      {"rows that fit only by cancelling terms are passed over",
+       {izmjeren(1, 13.9, 0.76, 1), izmjeren(10, 5.4e-3, 0.02, 12),
+        izmjeren(34, 1.9e-11, 1.4e-6, 4360), izmjeren(43, 2.3e-16, 1.2e-8, 772)},
+       1},
+      // 0.3*x*sin(2*pi*x): a row whose terms pass it 137 times still counts
+      // as written by hand, one of 486 does not.
+      {"the limit lies between what was measured on both sides",
+       {izmjeren(1, 60, 0.51, 1), izmjeren(27, 7.8e-5, 3e-4, 486), izmjeren(34, 2e-8, 3.4e-4, 137)},
        2},
+      {"every row cancels: PySR's rule over them all",
+       {izmjeren(34, 1.9e-11, 1.4e-6, 4360), izmjeren(43, 2.3e-16, 1.2e-8, 772)},
+       1},
       // 5 and 9 nodes are within 1.5 times the lowest of the rows that do
       // not cancel; the step to 5 gains the more.
       {"none fits: PySR's rule among the rows that do not cancel",
