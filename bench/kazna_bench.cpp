@@ -1,8 +1,9 @@
 // Both figures of formulas on the problem in the working directory (its
 // "operatori" and "ulaz"): for each line of standard input, a formula in the
 // evaluator's syntax, prints its described Kazna, its score by interval
-// means and whether it equals f's exact derivative by numbers
-// (JednakostBrojevima: 1 or 0, - where f has no derivative here). For comparing the results of two
+// means, whether it equals f's exact derivative by numbers
+// (JednakostBrojevima: 1 or 0, - where f has no derivative here) and its
+// score by interval means on the check sample (SrednjeProvjere). For comparing the results of two
 // builds of the program on the same problem, whatever precision their own output has.
 //
 // With --derivacija, the figures of f's exact derivative instead, with the
@@ -51,10 +52,11 @@ int main(int argc, char** argv) {
   const JednakostBrojevima brojevi;
   for (std::string redak; std::getline(std::cin, redak);) {
     const Kazne k = KazneTeksta(redak);
-    std::printf("%.17g %.17g %s\n", k.kazna, k.srednje,
+    std::printf("%.17g %.17g %s %.17g\n", k.kazna, k.srednje,
                 !brojevi.poznata()       ? "-"
                 : brojevi.jednako(redak) ? "1"
-                                         : "0");
+                                         : "0",
+                SrednjeProvjere(redak));
   }
   return 0;
 }
