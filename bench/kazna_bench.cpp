@@ -1,8 +1,10 @@
 // Both figures of formulas on the problem in the working directory (its
 // "operatori" and "ulaz"): for each line of standard input, a formula in the
-// evaluator's syntax, prints its described Kazna and its score by interval
-// means. For comparing the results of two builds of the program on the same
-// problem, whatever precision their own output has.
+// evaluator's syntax, prints its described Kazna, its score by interval
+// means, whether it equals f's exact derivative by numbers
+// (JednakostBrojevima: 1 or 0, - where f has no derivative here) and its
+// score by interval means on the check sample (SrednjeProvjere). For comparing the results of two
+// builds of the program on the same problem, whatever precision their own output has.
 //
 // With --derivacija, the figures of f's exact derivative instead, with the
 // rounding level (PragSrednjih), the score's ratio to it and the steps that
@@ -20,6 +22,7 @@
 #include "input/ulaz.h"
 #include "platform/konzola.h"
 #include "report/dotjerivanje.h"
+#include "report/jednakost.h"
 #include "report/provjera.h"
 #include "stanje/stanje.h"
 #include "tree/vrsta_cvora.h"
@@ -46,9 +49,14 @@ int main(int argc, char** argv) {
         SlazeSProvjerom(*d, k.srednje) ? "agrees" : "REJECTED");
     return 0;
   }
+  const JednakostBrojevima brojevi;
   for (std::string redak; std::getline(std::cin, redak);) {
     const Kazne k = KazneTeksta(redak);
-    std::printf("%.17g %.17g\n", k.kazna, k.srednje);
+    std::printf("%.17g %.17g %s %.17g\n", k.kazna, k.srednje,
+                !brojevi.poznata()       ? "-"
+                : brojevi.jednako(redak) ? "1"
+                                         : "0",
+                SrednjeProvjere(redak));
   }
   return 0;
 }

@@ -26,6 +26,7 @@
 #include "platform/prekid.h"
 #include "platform/procesi.h"
 #include "platform/sat.h"
+#include "report/dotjerivanje.h"
 #include "report/fronta_izlaz.h"
 #include "report/ispis.h"
 #include "report/izlaz.h"
@@ -44,6 +45,9 @@ constexpr double PERIOD_ISPISA_S = 1.0;
 constexpr double ROK_PREKIDA_S = 5.0;
 // Seconds a described search spends at its end scoring its front by interval means.
 constexpr double ROK_FRONTE_S = 1.0;
+// The snaps of a candidate's constants the stop may try, each an evaluation
+// of its text: all at once, then one by one.
+constexpr long POKUSAJA_ZAOKRUZIVANJA = 100;
 
 // The messages of a search to the program, one line each, numbers in %a so
 // that every bit comes over:
@@ -372,7 +376,15 @@ bool JeDerivacija(const Cvor* stablo, double srednja) {
   // Where f has no derivative here, the level alone would decide: the check
   // sample, which no search saw, must be at its level too.
   if (!brojevi->poznata()) return SlazeSProvjerom(stablo->ToStr(), srednja);
-  return brojevi->jednako(stablo->ToStr());
+  if (brojevi->jednako(stablo->ToStr())) return true;
+  // A fitted formula at the level is often the derivative with its factors
+  // off by what the level lets through (-0.5000000000024876, 18.0000000063882,
+  // and terms of 1e-9 that cancel): snapped to simple fractions while it
+  // stays at the level, as the result's rows are, it may be the derivative.
+  const Predlozak p(stablo);
+  Prilagodene t{p.konstante, HUGE_VAL, srednja, {}};
+  ZaokruziKonstante(p, t, POKUSAJA_ZAOKRUZIVANJA);
+  return t.konstante != p.konstante && brojevi->jednako(p.tekst(t.konstante, 17, t.nazivnici));
 }
 
 int BrojKratkihPretraga(int broj) { return broj / 2; }

@@ -46,5 +46,5 @@ bool PosteniDobitak(const std::string& izvorni, double kaznaIzvornog, const std:
   if (kaznaDotjeranog <= kaznaIzvornog) return true;
   const double provjera = SrednjeProvjere(dotjerani);
   if (srednjeDotjeranog <= PragSrednjih && provjera <= uzorakProvjere.prag) return true;
-  return provjera < OMJER_POBOLJSANJA * SrednjeProvjere(izvorni);
+  return provjera * kaznaDotjeranog < OMJER_POBOLJSANJA * SrednjeProvjere(izvorni) * kaznaIzvornog;
 }

@@ -30,8 +30,9 @@ bool SlazeSProvjerom(const std::string& tekst, double srednje);
 // Whether a tuned formula (its score by interval means `srednjeDotjeranog`)
 // may stand in for the search's: where it is worse by the described Kazna,
 // only when the check sample, which the tuning did not see, confirms the
-// gain: at the rounding level there too, or else better there by the ratio
-// of an improvement.
+// gain: at the rounding level there too, or else better there by more than
+// the factor it lost by Kazna (and the ratio of an improvement). On sqrt(x)
+// a tuning 5% better there was 323 times worse by Kazna.
 bool PosteniDobitak(const std::string& izvorni, double kaznaIzvornog, const std::string& dotjerani,
                     double kaznaDotjeranog, double srednjeDotjeranog);
 

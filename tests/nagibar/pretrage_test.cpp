@@ -22,9 +22,11 @@
 #include "evolution/jedinka.h"
 #include "nagibar/opcije.h"
 #include "nagibar/program.h"
+#include "ocjena/dobrota_stabla.h"
 #include "platform/prekid.h"
 #include "podrska/podrska.h"
 #include "report/ciscenje.h"
+#include "report/jednakost.h"
 #include "stanje/stanje.h"
 #include "tree/cvor.h"
 #include "tree/konstante_funkcije.h"
@@ -392,6 +394,13 @@ TEST_F(JeDerivacijaTest, OnlyTheDerivativeAtTheRoundingLevelStopsTheSearches) {
   Cvor* druga = op("*", {k("3.000000"), x()});
   EXPECT_TRUE(JeDerivacija(tocna, PragSrednjih));
   EXPECT_FALSE(JeDerivacija(tocna, 2 * PragSrednjih));
+  // A fitted factor off by what the level lets through: the derivative once
+  // snapped, and only then.
+  Cvor* prilagodena = op("*", {k("2.99999999999"), op("*", {x(), x()})});
+  ASSERT_LE(DobrotaSrednjihStabla(prilagodena), PragSrednjih);
+  EXPECT_FALSE(JednakostBrojevima().jednako(prilagodena->ToStr()));
+  EXPECT_TRUE(JeDerivacija(prilagodena, DobrotaSrednjihStabla(prilagodena)));
+  Pusti(prilagodena);
   PragSrednjih = 1e300;
   EXPECT_TRUE(JeDerivacija(tocna, 1.0));
   EXPECT_FALSE(JeDerivacija(druga, 1.0));

@@ -77,6 +77,27 @@ TEST_F(Provjera, ATunedFormulaWorseByKaznaNeedsTheCheckSamplesWord) {
   EXPECT_TRUE(PosteniDobitak(priblizna, p.kazna, derivacija, d.kazna, d.srednje));
   EXPECT_FALSE(PosteniDobitak(priblizna, p.kazna, njihanje, n.kazna, n.srednje));
   EXPECT_TRUE(PosteniDobitak(njihanje, n.kazna, priblizna, p.kazna, p.srednje));
+
+  // A search's result on sqrt(x) over [0, 4] and its tuning: 5% better on
+  // the check sample, 323 times worse by Kazna.
+  uzorakOd("sqrt(x)", 0, 4);
+  const std::string izvorni =
+      "(x/(-0.506461+cos(0.711543/(cos(-0.00406004*exp(sin(-1008+64.2281*x))/(0.260769+x^2))*"
+      "cos(-1.53188*exp(sin(0.778321/(x^2)^x))/(98.3895+1/x^2))))))^(0.636316*sin(-1.66101-cos("
+      "exp(-2*x-10.6533*x^2-exp(sin(-x*(64.2281+x)))-exp(sin(0.652794/x^2))+cos(x)))+exp(-0.853694/"
+      "cos(-sin(cos(x))/(-15.694+x)))))";
+  const std::string dotjerani =
+      "(x/(-0.50658403642009+cos(0.71228963310325/"
+      "(cos(-0.0047692643237789*exp(sin(-1009.7287451566+"
+      "64.283423725199*x))/(0.20821180118177+x^2))*cos(-1.9357118465082*exp(sin(0.81147177111314/"
+      "(x^2)^x))/(123.91303242464+1/x^2))))))^(0.63581378783791*sin(-1.6614087257108-cos(exp(-2*x-"
+      "11.944807159466*x^2-exp(sin(-x*(63.992429705865+x)))-exp(sin(0.65279422918859/x^2))+cos(x)))"
+      "+exp(-0.85512441730096/cos(-sin(cos(x))/(-12.446112217714+x)))))";
+  const Kazne i = KazneTeksta(izvorni), t = KazneTeksta(dotjerani);
+  ASSERT_GT(t.kazna, 100 * i.kazna);
+  ASSERT_LT(SrednjeProvjere(dotjerani), SrednjeProvjere(izvorni));
+  EXPECT_FALSE(PosteniDobitak(izvorni, i.kazna, dotjerani, t.kazna, t.srednje));
+  EXPECT_TRUE(PosteniDobitak(dotjerani, t.kazna, izvorni, i.kazna, i.srednje));
 }
 
 }  // namespace
