@@ -24,7 +24,7 @@ void PonudiLinearnoFronti(Jedinka* j, std::size_t dodanih, const VrstaPretrage& 
   if (!aktivnaFronta) return;
   OblikStabla(j->korijen);
   if (!aktivnaFronta->primila(j->korijen->velicina + dodanih, j->dobrota)) return;
-  Cvor* s = LinearnoStabloZadnjeg(j->korijen, vrsta);
+  Cvor* s = LinearnoStablo(j->korijen, vrsta);
   aktivnaFronta->ponudi(s, j->dobrota);
   Pusti(s);
 }

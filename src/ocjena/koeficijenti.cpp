@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "evaluator/racun.h"
 #include "ocjena/dobrota_stabla.h"
 #include "ocjena/kazna.h"
-#include "ocjena/normalne.h"
 #include "ocjena/vrednovanje.h"
 #include "stanje/stanje.h"
 #include "tree/prijenos.h"
@@ -33,82 +31,41 @@ void skupi(const Cvor* c, int predznak, ClanoviStabla& k) {
 // The values of every term over uzorakSrednjih, term after term, and the
 // error marks at each of the 3n points, ORed over the terms.
 struct VrijednostiClanova {
-  // Each term's values and its own marks, in the values it holds.
-  std::vector<const double*> v;
-  std::vector<const unsigned char*> g;
-  std::vector<std::uint64_t> oznake;  // the identity of each term's values
-  std::vector<Vrijednosti*> drzane;
-  VrijednostiClanova() = default;
-  VrijednostiClanova(const VrijednostiClanova&) = delete;
-  VrijednostiClanova& operator=(const VrijednostiClanova&) = delete;
-  ~VrijednostiClanova() { pusti(); }
-  void pusti() {
-    for (Vrijednosti* d : drzane) d->pusti();
-    drzane.clear();
-  }
+  std::vector<std::vector<double>> v;
   std::vector<unsigned char> greske;
-  // For a quotient: the denominator as bred, its square (made where it is
-  // needed), its own marks, and the marks of the terms and the denominator
-  // before a zero of either is marked.
+  // For a quotient: the denominator as bred, its square, and the marks of
+  // the terms and the denominator before a zero of either is marked.
   std::vector<double> d, d2;
-  std::vector<unsigned char> gd;
-  std::uint64_t oznakaNazivnika = 0;
-  std::uint64_t kvadratOd = 0;  // the denominator's values d2 was made of; 0 for none
   std::vector<unsigned char> greskeClanova;
   bool kvadrat = false;  // the fit chose the square of the denominator
-  // The square of the denominator, made once for its values.
-  const std::vector<double>& kvadratNazivnika() {
-    if (kvadratOd != oznakaNazivnika || kvadratOd == 0) {
-      d2.resize(d.size());
-      for (std::size_t p = 0; p < d.size(); ++p) d2[p] = racun::potencija(d[p], 2.0);
-      kvadratOd = oznakaNazivnika;
-    }
-    return d2;
-  }
   // The values of the denominator the fit is over.
-  const std::vector<double>& nazivnik() { return kvadrat ? kvadratNazivnika() : d; }
+  const std::vector<double>& nazivnik() const { return kvadrat ? d2 : d; }
 };
-
-// a |= b over n marks, eight at a time.
-void dodajGreske(unsigned char* a, const unsigned char* b, std::size_t n) {
-  std::size_t p = 0;
-  for (; p + 8 <= n; p += 8) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a + p, 8);
-    std::memcpy(&y, b + p, 8);
-    x |= y;
-    std::memcpy(a + p, &x, 8);
-  }
-  for (; p < n; ++p) a[p] |= b[p];
-}
 
 bool izracunajClanove(const ClanoviStabla& k, VrijednostiClanova& w) {
   VrednovanjeStabla& ev = vrednovanjeStabla();
   const std::size_t n3 = uzorakSrednjih.size();
-  w.pusti();
   w.v.resize(k.clanovi.size());
-  w.g.resize(k.clanovi.size());
-  w.oznake.resize(k.clanovi.size());
   w.greske.assign(n3, 0);
   w.kvadrat = false;
   for (std::size_t j = 0; j < k.clanovi.size(); ++j) {
     // The evaluation only reads a tree's shape and keeps values in its nodes.
     if (!ev.vrednuj(const_cast<Cvor*>(k.clanovi[j]), uzorakSrednjih)) return false;
-    w.drzane.push_back(ev.zadrziVrijednosti());
-    const unsigned char* g = w.drzane.back()->greske();
-    w.v[j] = w.drzane.back()->v();
-    w.g[j] = g;
-    w.oznake[j] = ev.oznaka();
-    dodajGreske(w.greske.data(), g, n3);
+    const double* v = ev.vrijednosti();
+    const unsigned char* g = ev.greske();
+    w.v[j].assign(v, v + n3);
+    for (std::size_t p = 0; p < n3; ++p) w.greske[p] |= g[p];
   }
   if (k.nazivnik) {
     if (!ev.vrednuj(const_cast<Cvor*>(k.nazivnik), uzorakSrednjih)) return false;
     const double* v = ev.vrijednosti();
     const unsigned char* g = ev.greske();
-    if (ev.oznaka() != w.oznakaNazivnika) w.d.assign(v, v + n3);
-    w.oznakaNazivnika = ev.oznaka();
-    w.gd.assign(g, g + n3);
-    dodajGreske(w.greske.data(), g, n3);
+    w.d.assign(v, v + n3);
+    w.d2.resize(n3);
+    for (std::size_t p = 0; p < n3; ++p) {
+      w.greske[p] |= g[p];
+      w.d2[p] = racun::potencija(v[p], 2.0);
+    }
     w.greskeClanova = w.greske;
   }
   return true;
@@ -135,13 +92,12 @@ bool najmanjiKvadrati(const std::vector<std::vector<double>>& stupciA,
                       const std::vector<double>& b0, const std::vector<char>& uzeti,
                       std::vector<double>& c, double& ostatak) {
   // Kept between calls: a search fits a tree in every step.
-  // The reflections' vectors are kept too, `odraza` of them in use.
   static std::vector<std::vector<double>> a, odrazi;
-  std::size_t odraza = 0;
   static std::vector<double> b, dijagonala;
   static std::vector<std::size_t> stupci;  // the kept columns, in order
   a = stupciA;
   b = b0;
+  odrazi.clear();
   dijagonala.clear();
   stupci.clear();
   const std::size_t m = b.size();
@@ -153,22 +109,21 @@ bool najmanjiKvadrati(const std::vector<std::vector<double>>& stupciA,
     double duljina = 0;
     for (double x : s) duljina += x * x;
     duljina = std::sqrt(duljina);
-    for (std::size_t r = 0; r < odraza; ++r) {
+    for (std::size_t r = 0; r < odrazi.size(); ++r) {
       const std::vector<double>& u = odrazi[r];
       double t = 0;
       for (std::size_t i = r; i < m; ++i) t += u[i - r] * s[i];
       for (std::size_t i = r; i < m; ++i) s[i] -= 2 * t * u[i - r];
     }
-    const std::size_t r = odraza;
+    const std::size_t r = odrazi.size();
     if (r >= m) continue;
     double duljinaOstatka = 0;
     for (std::size_t i = r; i < m; ++i) duljinaOstatka += s[i] * s[i];
     duljinaOstatka = std::sqrt(duljinaOstatka);
     if (!(duljinaOstatka > ZANEMARIVO * duljina)) continue;
     const double alfa = s[r] > 0 ? -duljinaOstatka : duljinaOstatka;
-    if (odrazi.size() == odraza) odrazi.emplace_back();
-    std::vector<double>& u = odrazi[odraza++];
-    u.assign(s.begin() + static_cast<std::ptrdiff_t>(r), s.end());
+    std::vector<double>& u =
+        odrazi.emplace_back(s.begin() + static_cast<std::ptrdiff_t>(r), s.end());
     u[0] -= alfa;
     double nu = 0;
     for (double x : u) nu += x * x;
@@ -179,17 +134,17 @@ bool najmanjiKvadrati(const std::vector<std::vector<double>>& stupciA,
     stupci.push_back(j);
     dijagonala.push_back(alfa);
   }
-  for (std::size_t r = 0; r < odraza; ++r) {
+  for (std::size_t r = 0; r < odrazi.size(); ++r) {
     const std::vector<double>& u = odrazi[r];
     double t = 0;
     for (std::size_t i = r; i < m; ++i) t += u[i - r] * b[i];
     for (std::size_t i = r; i < m; ++i) b[i] -= 2 * t * u[i - r];
   }
   ostatak = 0;
-  for (std::size_t i = odraza; i < m; ++i) ostatak += b[i] * b[i];
+  for (std::size_t i = odrazi.size(); i < m; ++i) ostatak += b[i] * b[i];
   // Back substitution over the kept columns: row r of R holds column
   // stupci[q]'s entry r for q >= r.
-  for (std::size_t r = odraza; r-- > 0;) {
+  for (std::size_t r = odrazi.size(); r-- > 0;) {
     double t = b[r];
     for (std::size_t q = r + 1; q < stupci.size(); ++q) t -= a[stupci[q]][r] * c[stupci[q]];
     c[stupci[r]] = t / dijagonala[r];
@@ -234,7 +189,7 @@ void vrijednostiKostura(const Cvor* c, const std::vector<double>& koef, const Vr
   const std::size_t n3 = izlaz.size();
   if (!jeZbroj(c) && !jeRazlika(c)) {
     const double f = koef[j + 1];
-    const double* v = w.v[j];
+    const std::vector<double>& v = w.v[j];
     for (std::size_t p = 0; p < n3; ++p) izlaz[p] = racun::umnozak(f, v[p]);
     ++j;
     return;
@@ -268,7 +223,7 @@ bool imaOperaciju(const char* naziv) {
 // The fit's columns and right side over the points that take part: c0's
 // column of ones, then each term's means (over the denominator, for a
 // quotient), then c''s.
-void napuniStupce(const ClanoviStabla& k, VrijednostiClanova& w,
+void napuniStupce(const ClanoviStabla& k, const VrijednostiClanova& w,
                   std::vector<std::vector<double>>& stupci, std::vector<double>& desno) {
   const std::size_t n = uzorak.size();
   const std::size_t broj = k.clanovi.size();
@@ -293,7 +248,7 @@ void napuniStupce(const ClanoviStabla& k, VrijednostiClanova& w,
       }
     } else {
       for (std::size_t j = 0; j < broj && konacno; ++j) {
-        const double* v = w.v[j];
+        const std::vector<double>& v = w.v[j];
         red[j] = SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return v[p]; });
         konacno = std::isfinite(red[j]);
       }
@@ -305,120 +260,13 @@ void napuniStupce(const ClanoviStabla& k, VrijednostiClanova& w,
   });
 }
 
-// Below this many times the rounding level, a fit by normal equations is
-// made again by Householder reflections: there a candidate's score needs
-// every digit the fit can give, and the terms that only fit the noise are
-// dropped. The normal equations, corrected once by the residual, come far
-// closer than this to the fit the reflections find.
-constexpr double BLIZU_RAZINE = 10;
-
-NormalneJednadzbe& normalne() {
-  static NormalneJednadzbe nj;
-  return nj;
-}
-
-// The fit by normal equations over the denominator as bred or its square
-// (`kvadrat`, for a quotient): c as the reflections order it and the sum of
-// the squared residuals. False where a column does not take part at every
-// point the sample has, or the fit fails: the reflections then decide.
-bool brzaPrilagodba(const ClanoviStabla& k, VrijednostiClanova& w, bool kvadrat,
-                    std::vector<double>& c, double& ostatak) {
-  NormalneJednadzbe& nj = normalne();
-  const std::size_t n = uzorak.size();
-  const std::size_t broj = k.clanovi.size();
-  static std::vector<int> indeksi;
-  indeksi.clear();
-  // Column j's means over the denominator: 1 for c''s column (j = broj).
-  auto nadNazivnikom = [&](std::size_t j) {
-    return [&, j](double* m) {
-      const std::vector<double>& d = kvadrat ? w.kvadratNazivnika() : w.d;
-      const unsigned char* g = j < broj ? w.g[j] : nullptr;
-      const double* v = j < broj ? w.v[j] : nullptr;
-      bool sve = true;
-      ZaSvakiKorak(n, [&](std::size_t i, auto gusti) {
-        m[i] = 0;
-        if (!sve || uzorak[i].greska != 0) return;
-        bool greska = GreskaKoraka(i, n, gusti, w.gd.data()) || (g && GreskaKoraka(i, n, gusti, g));
-        // A node where the denominator is 0 leaves the column out, as an error does.
-        if (!greska)
-          m[i] = SrednjaKoraka(i, n, gusti, [&](std::size_t p) {
-            greska = greska || d[p] == 0;
-            return (v ? v[p] : 1.0) / d[p];
-          });
-        sve = !greska && std::isfinite(m[i]);
-      });
-      return sve;
-    };
-  };
-  for (std::size_t j = 0; j < broj; ++j) {
-    int s = -1;
-    if (k.nazivnik) {
-      s = nj.stupac({w.oznake[j], w.oznakaNazivnika, kvadrat}, nadNazivnikom(j));
-    } else {
-      const double* v = w.v[j];
-      const unsigned char* g = w.g[j];
-      s = nj.stupac({w.oznake[j], 0, false}, [&](double* m) {
-        bool sve = true;
-        ZaSvakiKorak(n, [&](std::size_t i, auto gusti) {
-          m[i] = 0;
-          if (!sve || uzorak[i].greska != 0) return;
-          const bool greska = GreskaKoraka(i, n, gusti, g);
-          m[i] = greska ? 0 : SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return v[p]; });
-          sve = !greska && std::isfinite(m[i]);
-        });
-        return sve;
-      });
-    }
-    if (s < 0) return false;
-    indeksi.push_back(s);
-  }
-  if (k.nazivnik) {
-    const int s =
-        nj.stupac({NormalneJednadzbe::JEDINICA, w.oznakaNazivnika, kvadrat}, nadNazivnikom(broj));
-    if (s < 0) return false;
-    indeksi.push_back(s);
-  }
-  return nj.rijesi(indeksi.data(), indeksi.size(), c, ostatak);
-}
-
-// The coefficients from c (c0, the terms' factors, c'), each factor with its
-// term's sign taken in.
-void uKoeficijente(const ClanoviStabla& k, const std::vector<double>& c,
-                   std::vector<double>& koef) {
-  const std::size_t broj = k.clanovi.size();
-  koef[0] = c[0];
-  if (k.nazivnik) koef.back() = c.back();
-  for (std::size_t j = 0; j < broj; ++j) koef[j + 1] = k.predznaci[j] < 0 ? -c[j + 1] : c[j + 1];
-}
-
 bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
-                              std::vector<double>& koef, bool brzo = true) {
+                              std::vector<double>& koef) {
   // The coefficients are written in with + and *: without them, none.
   if (!ImaCvorova() || !imaOperaciju("+") || !imaOperaciju("*")) return false;
   if (!izracunajClanove(k, w)) return false;
   const std::size_t broj = k.clanovi.size();
   const std::size_t stupaca = broj + 1 + (k.nazivnik ? 1 : 0);
-  koef.assign(stupaca, 0.0);
-  {
-    static std::vector<double> c, c2;
-    normalne().uzorakFita(uzorak);
-    double ostatak = 0, ostatak2 = 0;
-    brzo = brzo && brzaPrilagodba(k, w, false, c, ostatak);
-    bool kvadrat = false;
-    if (brzo && k.nazivnik && imaOperaciju("^")) {
-      brzo = brzaPrilagodba(k, w, true, c2, ostatak2);
-      if (brzo && ostatak2 < ostatak) {
-        c.swap(c2);
-        ostatak = ostatak2;
-        kvadrat = true;
-      }
-    }
-    if (brzo && ostatak > BLIZU_RAZINE * PragSrednjih) {
-      if (k.nazivnik) uzmiNazivnik(w, kvadrat);
-      uKoeficijente(k, c, koef);
-      return true;
-    }
-  }
   static std::vector<std::vector<double>> stupci;
   static std::vector<double> desno, c;
   static std::vector<char> sviStupci;
@@ -449,11 +297,14 @@ bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
       if (prilagoden && ostatak <= PragSrednjih) napuniStupce(k, w, stupci, desno);
     }
   }
+  koef.assign(stupaca, 0.0);
   for (std::size_t j = 0; j < broj; ++j) koef[j + 1] = k.predznaci[j];
   if (prilagoden) {
     // Every point counts in the fit (none fails), so the score is the fit's.
     if (ostatak <= PragSrednjih && desno.size() == tocakaUzorka()) bezSuvisnih(stupci, desno, c);
-    uKoeficijente(k, c, koef);
+    koef[0] = c[0];
+    if (k.nazivnik) koef.back() = c.back();
+    for (std::size_t j = 0; j < broj; ++j) koef[j + 1] = k.predznaci[j] < 0 ? -c[j + 1] : c[j + 1];
   }
   return true;
 }
@@ -538,57 +389,14 @@ bool Koeficijenti(Cvor* korijen, const VrstaPretrage& vrsta, std::vector<double>
   return koeficijentiIVrijednosti(Clanovi(korijen, vrsta), w, koeficijenti);
 }
 
-bool KoeficijentiRefleksijama(Cvor* korijen, const VrstaPretrage& vrsta,
-                              std::vector<double>& koeficijenti) {
-  VrijednostiClanova w;
-  return koeficijentiIVrijednosti(Clanovi(korijen, vrsta), w, koeficijenti, false);
-}
-
-void ZaboraviStupce() { normalne().zaboravi(); }
-
-namespace {
-
-// The fit DobrotaLinearnog made last, for LinearnoStabloZadnjeg.
-struct ZadnjaPrilagodba {
-  const Cvor* korijen = nullptr;
-  bool kvocijent = false;  // the kind's kvocijentUKorijenu()
-  bool prilagoden = false;
-  bool kvadrat = false;
-  std::vector<double> koef;
-} zadnja;
-
-// The tree with the coefficients `koef` written in.
-Cvor* sagradi(const Cvor* korijen, const ClanoviStabla& k, const std::vector<double>& koef,
-              bool prilagoden, bool kvadrat) {
-  if (!prilagoden) return new Cvor(korijen);
-  std::size_t j = 0;
-  Cvor* kostur = upisi(k.kostur, koef, j, k.cijeloStablo);
-  if (k.nazivnik) {
-    Cvor* d = new Cvor(k.nazivnik);
-    if (kvadrat) d = operacija("^", d, konstanta(2.0));
-    kostur = operacija("/", operacija("+", konstanta(koef.back()), kostur), d);
-  }
-  return operacija("+", konstanta(koef[0]), kostur);
-}
-
-}  // namespace
-
 double DobrotaLinearnog(Cvor* korijen, const VrstaPretrage& vrsta, std::size_t* dodanih) {
   const ClanoviStabla k = Clanovi(korijen, vrsta);
   static VrijednostiClanova w;
   static std::vector<double> koef, vrijednosti;
   static std::vector<std::vector<double>> spremnici;
   const bool prilagoden = koeficijentiIVrijednosti(k, w, koef);
-  zadnja.korijen = korijen;
-  zadnja.kvocijent = vrsta.kvocijentUKorijenu();
-  zadnja.prilagoden = prilagoden;
-  zadnja.kvadrat = prilagoden && w.kvadrat;
-  zadnja.koef = koef;
   if (dodanih) *dodanih = dodanihCvorova(k, prilagoden && w.kvadrat);
-  if (!prilagoden) {
-    w.pusti();
-    return DobrotaSrednjihStabla(korijen);
-  }
+  if (!prilagoden) return DobrotaSrednjihStabla(korijen);
   vrijednosti.resize(uzorakSrednjih.size());
   std::size_t j = 0;
   if (k.cijeloStablo) {
@@ -607,8 +415,6 @@ double DobrotaLinearnog(Cvor* korijen, const VrstaPretrage& vrsta, std::size_t* 
     }
   }
   for (double& v : vrijednosti) v = racun::zbroj(koef[0], v);
-  // The terms' values go back to their nodes' keeping.
-  w.pusti();
   return ZbrojKazniSrednjih(uzorak, vrijednosti.data(), w.greske.data());
 }
 
@@ -616,14 +422,15 @@ Cvor* LinearnoStablo(Cvor* korijen, const VrstaPretrage& vrsta) {
   const ClanoviStabla k = Clanovi(korijen, vrsta);
   VrijednostiClanova w;
   std::vector<double> koef;
-  const bool prilagoden = koeficijentiIVrijednosti(k, w, koef);
-  return sagradi(korijen, k, koef, prilagoden, w.kvadrat);
-}
-
-Cvor* LinearnoStabloZadnjeg(Cvor* korijen, const VrstaPretrage& vrsta) {
-  if (zadnja.korijen != korijen || zadnja.kvocijent != vrsta.kvocijentUKorijenu())
-    return LinearnoStablo(korijen, vrsta);
-  return sagradi(korijen, Clanovi(korijen, vrsta), zadnja.koef, zadnja.prilagoden, zadnja.kvadrat);
+  if (!koeficijentiIVrijednosti(k, w, koef)) return new Cvor(korijen);
+  std::size_t j = 0;
+  Cvor* kostur = upisi(k.kostur, koef, j, k.cijeloStablo);
+  if (k.nazivnik) {
+    Cvor* d = new Cvor(k.nazivnik);
+    if (w.kvadrat) d = operacija("^", d, konstanta(2.0));
+    kostur = operacija("/", operacija("+", konstanta(koef.back()), kostur), d);
+  }
+  return operacija("+", konstanta(koef[0]), kostur);
 }
 
 std::size_t CvorovaLinearnog(const Cvor* korijen, const VrstaPretrage& vrsta) {

@@ -52,20 +52,7 @@ ClanoviStabla Clanovi(const Cvor* korijen, const VrstaPretrage& vrsta);
 // factor keeps the term as it is (1, or -1 under a subtracting difference).
 // The values of the terms come from the node-by-node evaluation; false, with
 // no coefficients, where it cannot take the tree.
-//
-// The fit solves the normal equations over columns kept by the identity of
-// the terms' values (NormalneJednadzbe), and near the rounding level fits
-// again by Householder reflections (KoeficijentiRefleksijama), dropping the
-// terms that only fit the quotients' noise. It depends on the terms' values
-// alone, never on what was kept before.
 bool Koeficijenti(Cvor* korijen, const VrstaPretrage& vrsta, std::vector<double>& koeficijenti);
-// The same fit by Householder reflections alone: what Koeficijenti gives
-// near the rounding level and comes within the digits a score shows of
-// elsewhere.
-bool KoeficijentiRefleksijama(Cvor* korijen, const VrstaPretrage& vrsta,
-                              std::vector<double>& koeficijenti);
-// Forgets the columns and products the fits keep, as a new sample does.
-void ZaboraviStupce();
 
 // The score by interval means of LinearnoStablo(korijen), computed from the
 // terms' values with the same arithmetic in the same order as that tree's,
@@ -80,10 +67,6 @@ double DobrotaLinearnog(Cvor* korijen, const VrstaPretrage& vrsta, std::size_t* 
 // of it with Pusti), whose constants are written exactly and kept for as long
 // as the process runs. A tree the evaluation cannot take comes back as a copy.
 Cvor* LinearnoStablo(Cvor* korijen, const VrstaPretrage& vrsta);
-// LinearnoStablo of the tree DobrotaLinearnog scored last, from that fit,
-// without fitting again: only for that tree, unchanged since (another is
-// fitted as LinearnoStablo does).
-Cvor* LinearnoStabloZadnjeg(Cvor* korijen, const VrstaPretrage& vrsta);
 
 // The node count of LinearnoStablo(korijen), without building it; the
 // tree's kept node counts must be known (OblikStabla).

@@ -57,14 +57,6 @@ class VrednovanjeStabla {
   // The fitness stored with the root's values, if one is.
   bool imaDobrotu() const { return korijen->imaDobrotu; }
   double dobrota() const { return korijen->dobrota; }
-  // The identity of the root's values: never that of other values.
-  std::uint64_t oznaka() const { return korijen->oznaka; }
-  // The root's values, held once more for the caller, who lets go of them
-  // (Vrijednosti::pusti): they never change, and stay after the next call.
-  Vrijednosti* zadrziVrijednosti() const {
-    korijen->zadrzi();
-    return korijen;
-  }
   void zapamtiDobrotu(double d);
 
   // Forgets the store (the values nodes hold stay with them).

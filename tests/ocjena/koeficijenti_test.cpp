@@ -9,13 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "evaluator/evaluator.h"
 #include "evolution/evolucija.h"
 #include "evolution/fronta.h"
 #include "evolution/jedinka.h"
-#include "evolution/krizanje.h"
 #include "ocjena/dobrota_stabla.h"
-#include "ocjena/kazna.h"
 #include "ocjena/vrednovanje.h"
 #include "podrska/podrska.h"
 #include "stanje/stanje.h"
@@ -26,34 +23,6 @@
 namespace {
 
 std::uint64_t bitovi(double d) { return std::bit_cast<std::uint64_t>(d); }
-
-// What a fit minimises, from the evaluator's values of each term on its text:
-// the squared differences between the quotients and c0 plus the terms' means
-// with their factors (and signs), over the points where the sample and every
-// term have a finite mean. For a tree whose root is not a quotient.
-double ostatakFita(const ClanoviStabla& c, const std::vector<double>& koef) {
-  const std::size_t n = uzorak.size();
-  const std::size_t tocaka = uzorakSrednjih.size();
-  std::vector<double> xs, v(tocaka), prilagodjeno(n, koef[0]);
-  std::vector<int> g(tocaka);
-  std::vector<char> dobro(n, 1);
-  for (const Tocka& t : uzorakSrednjih) xs.push_back(t.x);
-  for (std::size_t j = 0; j < c.clanovi.size(); ++j) {
-    Evaluator e;
-    EXPECT_EQ(e.Parse(c.clanovi[j]->ToStr()), -1);
-    e.EvalSve(xs.data(), xs.size(), v.data(), g.data());
-    ZaSvakiKorak(n, [&](std::size_t i, auto gusti) {
-      const double m = SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return v[p]; });
-      if (GreskaKoraka(i, n, gusti, g.data()) || !std::isfinite(m)) dobro[i] = 0;
-      prilagodjeno[i] += c.predznaci[j] * koef[j + 1] * m;
-    });
-  }
-  double r = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    if (dobro[i] && uzorak[i].greska == 0 && std::isfinite(uzorak[i].y))
-      r += (uzorak[i].y - prilagodjeno[i]) * (uzorak[i].y - prilagodjeno[i]);
-  return r;
-}
 
 class KoeficijentiTest : public NagibarTest {
  protected:
@@ -159,80 +128,6 @@ TEST_F(KoeficijentiTest, TheScoreIsThatOfTheFormulaWithItsCoefficientsWrittenIn)
   EXPECT_GT(kostura, 0) << "no tree of several terms";
   EXPECT_GT(kvocijenata, 0) << "no quotient at a root";
   EXPECT_GT(kvadrata, 0) << "no quotient over the square of its denominator";
-}
-
-// A crossover child that shares all its terms but one with its first parent,
-// fitted right after the parent (from the columns and products kept for the
-// shared terms), gets the coefficients of a fit from nothing, to the bit,
-// and comes as near the quotients as the fit by reflections alone: within a
-// millionth of its residual, and the same coefficients where that is at the
-// rounding level. Random trees and their children, over sums and over
-// quotients at the root.
-TEST_F(KoeficijentiTest, AChildSharingAllButOneTermFitsAsFromNothing) {
-  omoguci({"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"});
-  vrsta.dubina = 5;
-  vrsta.cijeleKonstante = 5;
-  const struct {
-    const char* f;
-    double a, b;
-    bool nazivnik;
-  } uzorci[] = {{"x^3+x^2+x", -1, 1, false},
-                {"exp(x)*sin(x)", 0, 3, false},
-                {"x*log(x)", 0.5, 3, false},
-                {"x/(1+x^2)", 0, 3, true}};
-  int djece = 0, usporedjenih = 0;
-  for (const auto& u : uzorci) {
-    SCOPED_TRACE(u.f);
-    uzorakOd(u.f, u.a, u.b);
-    vrsta.nazivnik = u.nazivnik;
-    ZaboraviStupce();
-    std::vector<Jedinka*> pop;
-    for (int i = 0; i < 30; ++i) pop.push_back(new Jedinka(vrsta));
-    for (int s = 0; s < 800 && !HasFatalFailure(); ++s) {
-      Jedinka* a = pop[static_cast<std::size_t>(rnd()) % pop.size()];
-      Jedinka* b = pop[static_cast<std::size_t>(rnd()) % pop.size()];
-      Jedinka* dijete = KrizajStabla(a, b, vrsta);
-      dijete->nadiDobrotu(vrsta);
-      const ClanoviStabla ca = Clanovi(a->korijen, vrsta);
-      const ClanoviStabla cd = Clanovi(dijete->korijen, vrsta);
-      int drugih = 0;
-      if (ca.clanovi.size() == cd.clanovi.size() && ca.clanovi.size() > 1 && !cd.cijeloStablo &&
-          (ca.nazivnik == cd.nazivnik)) {
-        for (std::size_t j = 0; j < ca.clanovi.size(); ++j)
-          drugih += ca.clanovi[j] != cd.clanovi[j];
-      }
-      if (drugih == 1) {
-        ++djece;
-        std::vector<double> odRoditelja, odNicega, refleksijama;
-        ASSERT_TRUE(Koeficijenti(dijete->korijen, vrsta, odRoditelja));
-        ZaboraviStupce();
-        ASSERT_TRUE(Koeficijenti(dijete->korijen, vrsta, odNicega));
-        ASSERT_EQ(odRoditelja.size(), odNicega.size());
-        for (std::size_t i = 0; i < odNicega.size(); ++i)
-          EXPECT_EQ(bitovi(odRoditelja[i]), bitovi(odNicega[i])) << i << " " << dijete->ToStr();
-        ASSERT_TRUE(KoeficijentiRefleksijama(dijete->korijen, vrsta, refleksijama));
-        if (!cd.nazivnik) {
-          const double r = ostatakFita(cd, odNicega), rr = ostatakFita(cd, refleksijama);
-          if (std::isfinite(rr) && rr < 1e300) {
-            ++usporedjenih;
-            EXPECT_LE(r, rr + 1e-6 * rr + 1e-3 * PragSrednjih)
-                << dijete->ToStr() << testing::PrintToString(odNicega)
-                << testing::PrintToString(refleksijama);
-            if (rr <= PragSrednjih) {
-              EXPECT_EQ(odNicega, refleksijama) << dijete->ToStr();
-            }
-          }
-        }
-      }
-      const std::size_t z = static_cast<std::size_t>(rnd()) % pop.size();
-      delete pop[z];
-      pop[z] = dijete;
-    }
-    for (Jedinka* j : pop) delete j;
-  }
-  vrsta.nazivnik = false;
-  EXPECT_GT(djece, 200);
-  EXPECT_GT(usporedjenih, 100);
 }
 
 // Right terms with wrong factors become the derivative to rounding: a sum of
