@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "algebra/sazimanje.h"
@@ -80,19 +81,58 @@ class Cistac {
 
 Cvor* BezNultihClanova(const Cvor* korijen) { return Cistac().ocisti(korijen); }
 
+// The largest quotient of the sample by magnitude.
+double velicinaUzorka() {
+  double v = 0;
+  for (const Tocka& t : uzorak) v = std::max(v, std::fabs(t.y));
+  return v;
+}
+
+// A tree's text "(c)+(B)" with a number c: B, written as it was, where c
+// is noise beside the sample; a rewriting by the algebra would evaluate a
+// formula of cancelling terms in another order and change its score more
+// than c does.
+std::optional<std::string> bezKonstanteStabla(const std::string& t) {
+  if (t.size() < 6 || t[0] != '(') return std::nullopt;
+  const std::size_t z = t.find(")+(");
+  if (z == std::string::npos || t.back() != ')') return std::nullopt;
+  char* kraj = nullptr;
+  const std::string broj = t.substr(1, z - 1);
+  const double c = std::strtod(broj.c_str(), &kraj);
+  if (broj.empty() || kraj != broj.c_str() + broj.size()) return std::nullopt;
+  if (!(std::fabs(c) <= UDIO_SUMA * velicinaUzorka())) return std::nullopt;
+  int dubina = 0;
+  const std::string ostatak = t.substr(z + 3, t.size() - z - 4);
+  for (char ch : ostatak) {
+    dubina += ch == '(' ? 1 : ch == ')' ? -1 : 0;
+    if (dubina < 0) return std::nullopt;
+  }
+  if (dubina != 0) return std::nullopt;
+  return ostatak;
+}
+
 bool OcistiTekst(std::string& tekst, Kazne& kazne) {
   const std::vector<double> xs = tockeBodovanja();
+  auto stoji = [&](const Kazne& d) {
+    return kazne.srednje <= PragSrednjih
+               ? ZapisDrziRazinu(d.srednje, kazne.srednje)
+               : d.srednje <= kazne.srednje + GUBITAK_CISCENJA * std::fabs(kazne.srednje);
+  };
+  if (std::optional<std::string> b = bezKonstanteStabla(tekst)) {
+    const Kazne d = KazneTeksta(*b);
+    if (stoji(d)) {
+      tekst = std::move(*b);
+      kazne = d;
+      return true;
+    }
+  }
   // Where a small term that shapes the fit goes with the noise and costs
   // the score, the rounding noise alone may still go.
   for (double udio : {UDIO_SUMA, UDIO_ZAOKRUZIVANJA}) {
     std::optional<std::string> s = BezSitnihClanova(tekst, xs, udio);
     if (!s || *s == tekst) continue;
     const Kazne d = KazneTeksta(*s);
-    const bool stoji =
-        kazne.srednje <= PragSrednjih
-            ? ZapisDrziRazinu(d.srednje, kazne.srednje)
-            : d.srednje <= kazne.srednje + GUBITAK_CISCENJA * std::fabs(kazne.srednje);
-    if (!stoji) continue;
+    if (!stoji(d)) continue;
     tekst = std::move(*s);
     kazne = d;
     return true;
@@ -104,7 +144,6 @@ bool KonstantaBlizuNule(const std::string& tekst) {
   char* kraj = nullptr;
   const double c = std::strtod(tekst.c_str(), &kraj);
   if (tekst.empty() || kraj != tekst.c_str() + tekst.size() || !std::isfinite(c)) return false;
-  double velicina = 0;
-  for (const Tocka& t : uzorak) velicina = std::max(velicina, std::fabs(t.y));
+  const double velicina = velicinaUzorka();
   return velicina > 0 && std::fabs(c) <= UDIO_SUMA * velicina;
 }

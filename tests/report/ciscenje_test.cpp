@@ -92,6 +92,21 @@ TEST_F(CiscenjeTest, WhereASmallTermCountsTheRoundingNoiseAloneGoes) {
   EXPECT_EQ(k.srednje, SrednjePrekoEvaluatora(tekst));
 }
 
+// A row left in its tree's text, its fitted constant term noise beside
+// terms that cancel: the term goes from the text as written, which keeps
+// the other terms' order and so the score.
+TEST_F(CiscenjeTest, ANoiseConstantOfATreesTextGoesFromTheTextAsWritten) {
+  std::string tekst =
+      "(-2.8723456989028053e-10)+(((2291611.2594167874)*(x))-((2291609.2594167874)*(x)))";
+  Kazne k = KazneTeksta(tekst);
+  EXPECT_TRUE(OcistiTekst(tekst, k));
+  EXPECT_EQ(tekst, "((2291611.2594167874)*(x))-((2291609.2594167874)*(x))");
+  EXPECT_EQ(k.srednje, SrednjePrekoEvaluatora(tekst));
+  std::string blizu = "(0.5)+(x)";
+  Kazne b = KazneTeksta(blizu);
+  EXPECT_FALSE(OcistiTekst(blizu, b));
+}
+
 // A constant row near 0 against the sample's size is noise, no answer.
 TEST_F(CiscenjeTest, AConstantNearZeroIsNoRow) {
   EXPECT_TRUE(KonstantaBlizuNule("4.29402e-32"));
