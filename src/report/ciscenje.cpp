@@ -77,15 +77,19 @@ class Cistac {
   std::vector<int> greske;
 };
 
-}  // namespace
-
-Cvor* BezNultihClanova(const Cvor* korijen) { return Cistac().ocisti(korijen); }
-
 // The largest quotient of the sample by magnitude.
 double velicinaUzorka() {
   double v = 0;
   for (const Tocka& t : uzorak) v = std::max(v, std::fabs(t.y));
   return v;
+}
+
+// The number a whole text writes, if it is one.
+std::optional<double> broj(const std::string& tekst) {
+  char* kraj = nullptr;
+  const double c = std::strtod(tekst.c_str(), &kraj);
+  if (tekst.empty() || kraj != tekst.c_str() + tekst.size()) return std::nullopt;
+  return c;
 }
 
 // A tree's text "(c)+(B)" with a number c: B, written as it was, where c
@@ -96,11 +100,8 @@ std::optional<std::string> bezKonstanteStabla(const std::string& t) {
   if (t.size() < 6 || t[0] != '(') return std::nullopt;
   const std::size_t z = t.find(")+(");
   if (z == std::string::npos || t.back() != ')') return std::nullopt;
-  char* kraj = nullptr;
-  const std::string broj = t.substr(1, z - 1);
-  const double c = std::strtod(broj.c_str(), &kraj);
-  if (broj.empty() || kraj != broj.c_str() + broj.size()) return std::nullopt;
-  if (!(std::fabs(c) <= UDIO_SUMA * velicinaUzorka())) return std::nullopt;
+  const std::optional<double> c = broj(t.substr(1, z - 1));
+  if (!c || !(std::fabs(*c) <= UDIO_SUMA * velicinaUzorka())) return std::nullopt;
   int dubina = 0;
   const std::string ostatak = t.substr(z + 3, t.size() - z - 4);
   for (char ch : ostatak) {
@@ -110,6 +111,10 @@ std::optional<std::string> bezKonstanteStabla(const std::string& t) {
   if (dubina != 0) return std::nullopt;
   return ostatak;
 }
+
+}  // namespace
+
+Cvor* BezNultihClanova(const Cvor* korijen) { return Cistac().ocisti(korijen); }
 
 bool OcistiTekst(std::string& tekst, Kazne& kazne) {
   const std::vector<double> xs = tockeBodovanja();
@@ -141,9 +146,8 @@ bool OcistiTekst(std::string& tekst, Kazne& kazne) {
 }
 
 bool KonstantaBlizuNule(const std::string& tekst) {
-  char* kraj = nullptr;
-  const double c = std::strtod(tekst.c_str(), &kraj);
-  if (tekst.empty() || kraj != tekst.c_str() + tekst.size() || !std::isfinite(c)) return false;
+  const std::optional<double> c = broj(tekst);
+  if (!c || !std::isfinite(*c)) return false;
   const double velicina = velicinaUzorka();
-  return velicina > 0 && std::fabs(c) <= UDIO_SUMA * velicina;
+  return velicina > 0 && std::fabs(*c) <= UDIO_SUMA * velicina;
 }
