@@ -97,13 +97,9 @@ class Racun {
   // sample: their squares sum to the score, so least squares minimises the
   // score itself. A capped point has no slope, and an error costs the cap.
   void reziduali(std::vector<double>& r) const {
-    // Without the nodes no step has a rule of its own either.
     ZaSvakiKorak(n, [&](std::size_t i, auto gusti) {
-      const int greska = bezCvorova ? greske[i] != 0 : GreskaKoraka(i, n, gusti, greske.data());
-      const double m =
-          greska       ? 0.0
-          : bezCvorova ? vrijednosti[i]
-                       : SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return vrijednosti[p]; });
+      int greska = 0;
+      const double m = srednja(i, gusti, greska);
       const double k = std::sqrt(KaznaTocke(uzorak[i], m, greska));
       r[i] = std::copysign(k, OgranicenaVrijednost(m) - uzorak[i].y);
       if (!std::isfinite(r[i])) r[i] = std::sqrt(MAKS_KAZNA_TOCKE);
@@ -113,22 +109,30 @@ class Racun {
   // The largest distance of the formula's mean over a point's step from
   // the point's quotient; an infinity where it fails at a point.
   double odstupanje() const {
-    const std::size_t s = sredina(), d = 2 * sredina();
     double najvece = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      if ((greske[i] | greske[s + i] | greske[d + i]) != 0) return HUGE_VAL;
-      const double m =
-          bezCvorova ? vrijednosti[i]
-                     : SrednjaVrijednost(vrijednosti[i], vrijednosti[s + i], vrijednosti[d + i]);
-      const double o = std::fabs(m - uzorak[i].y);
+    ZaSvakiKorak(n, [&](std::size_t i, auto gusti) {
+      int greska = 0;
+      const double o = std::fabs(srednja(i, gusti, greska) - uzorak[i].y);
+      if (greska) najvece = HUGE_VAL;
       if (!(o <= najvece)) najvece = std::isnan(o) ? HUGE_VAL : o;
-    }
+    });
     return najvece;
   }
 
  private:
   // Where the middle block starts: 0 when there is only the one.
   std::size_t sredina() const { return bezCvorova ? 0 : n; }
+
+  // The formula's mean over point i's step (its value there without the
+  // nodes, as no step then has a rule of its own), 0 where it failed at a
+  // node of the step, which `greska` tells.
+  template <typename Gusti>
+  double srednja(std::size_t i, Gusti gusti, int& greska) const {
+    greska = bezCvorova ? greske[i] != 0 : GreskaKoraka(i, n, gusti, greske.data());
+    if (greska) return 0.0;
+    return bezCvorova ? vrijednosti[i]
+                      : SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return vrijednosti[p]; });
+  }
 
   Evaluator evaluator;
   std::vector<double> xs, vrijednosti;
