@@ -470,19 +470,21 @@ std::optional<ex> razvij(const ex& e) {
   return slozi(e);
 }
 
-std::optional<std::string> tekst(const std::optional<ex>& e, int znamenaka) {
+std::optional<std::string> tekst(const std::optional<ex>& e, int znamenaka,
+                                 const std::vector<double>& tocni) {
   if (!e || velicina(*e, MAKS_CVOROVA_ZAPISA) > MAKS_CVOROVA_ZAPISA) return std::nullopt;
-  return algebra::zapisi(*e, znamenaka);
+  return algebra::zapisi(*e, znamenaka, tocni);
 }
 
 // The shorter text of GiNaC's automatic simplification and of its
 // expansion: (1+x)^2 rather than 1+2*x+x^2, -1+x^2 rather than
 // (-1+x)*(1+x); the expansion on a tie. Numbers have at most `znamenaka`
-// significant digits.
-std::optional<std::string> napisi(const ex& e, int znamenaka = 6) {
+// significant digits, those of `tocni` all they need (algebra::zapisi).
+std::optional<std::string> napisi(const ex& e, int znamenaka = 6,
+                                  const std::vector<double>& tocni = {}) {
   if (velicina(e, MAKS_CVOROVA_ZAPISA) > MAKS_CVOROVA_ZAPISA) return std::nullopt;
-  std::optional<std::string> razvijen = tekst(razvij(e), znamenaka);
-  std::optional<std::string> sazet = tekst(slozi(e), znamenaka);
+  std::optional<std::string> razvijen = tekst(razvij(e), znamenaka, tocni);
+  std::optional<std::string> sazet = tekst(slozi(e), znamenaka, tocni);
   if (!razvijen || (sazet && sazet->size() < razvijen->size())) return sazet;
   return razvijen;
 }
@@ -660,8 +662,8 @@ std::vector<JednakiZapis> ZapisiJednakog(const std::string& tekst, const std::st
     if (!ds) return zapisi;
     auto dodaj = [&](const ex& oblik, bool derivacija) {
       if (!neFaliViseOd(oblik, *ds)) return;
-      std::optional<std::string> t =
-          derivacija ? napisi(oblik) : algebra::zapisi(oblik, algebra::NAJKRACE_TOCNO);
+      std::optional<std::string> t = derivacija ? napisi(oblik, algebra::NAJKRACE_TOCNO)
+                                                : algebra::zapisi(oblik, algebra::NAJKRACE_TOCNO);
       if (!t) return;
       for (const JednakiZapis& z : zapisi)
         if (z.tekst == *t) return;
@@ -758,11 +760,18 @@ std::optional<std::string> SazmiStablo(const Cvor* korijen) {
   }
 }
 
-std::optional<std::string> SazmiTekst(const std::string& tekst, int znamenaka) {
+std::optional<std::string> SazmiTekst(const std::string& tekst, int znamenaka,
+                                      const std::vector<std::string>& tocni) {
   try {
     std::optional<ex> e = formula(tekst);
     if (!e) return std::nullopt;
-    return napisi(*e, znamenaka);
+    std::vector<double> vrijednosti;
+    for (const std::string& t : tocni) {
+      std::optional<ex> b = formula(t);
+      if (b && is_a<numeric>(*b) && ex_to<numeric>(*b).is_real())
+        vrijednosti.push_back(ex_to<numeric>(*b).to_double());
+    }
+    return napisi(*e, znamenaka, vrijednosti);
   } catch (...) {
     return std::nullopt;
   }
@@ -772,7 +781,7 @@ std::optional<std::string> DerivacijaFunkcije(const std::string& f) {
   try {
     std::optional<ex> e = derivacija(f);
     if (!e) return std::nullopt;
-    return napisi(*e);
+    return napisi(*e, algebra::NAJKRACE_TOCNO);
   } catch (...) {
     return std::nullopt;
   }
@@ -810,7 +819,7 @@ Sazetak SazmiRezultat(const Cvor* korijen, const std::string& f, const std::vect
   }
   try {
     tocna = derivacija(f);
-    if (tocna) s.derivacija = napisi(*tocna);
+    if (tocna) s.derivacija = napisi(*tocna, algebra::NAJKRACE_TOCNO);
   } catch (...) {
     s.derivacija.reset();
   }

@@ -9,7 +9,7 @@ class Cvor;
 // What the final screen shows below the formula.
 struct Sazetak {
   std::optional<std::string> sazeto;      // the result in its simplest form
-  std::optional<std::string> derivacija;  // d/dx of f, simplified the same way
+  std::optional<std::string> derivacija;  // d/dx of f, as DerivacijaFunkcije writes it
   // " (jednako)" or " (najvece odstupanje: ...)": set only beside both texts.
   std::optional<std::string> ocjena;
 };
@@ -21,10 +21,16 @@ std::optional<std::string> SazmiStablo(const Cvor* korijen);
 
 // A formula's text in the evaluator's syntax in its simplest form, as
 // SazmiStablo gives it, its numbers written with at most `znamenaka`
-// significant digits.
-std::optional<std::string> SazmiTekst(const std::string& tekst, int znamenaka);
+// significant digits; but a number that is one of the values of `tocni`
+// (texts of numbers, "(3/10*6.283185307179586)"), or its negative, in the
+// shortest digits that read back to its double: a constant that is exact
+// keeps every digit where the others are cut.
+std::optional<std::string> SazmiTekst(const std::string& tekst, int znamenaka,
+                                      const std::vector<std::string>& tocni = {});
 
-// d/dx of f, a text in the evaluator's syntax, simplified; nullopt where f
+// d/dx of f, a text in the evaluator's syntax, simplified, its numbers that
+// are not whole in the shortest digits that read back to their doubles (the
+// 2*pi of sin(2*pi*x) as 6.283185307179586, not 6.28319); nullopt where f
 // does not parse, holds an operation that has no derivative here, or is too
 // large to differentiate quickly.
 std::optional<std::string> DerivacijaFunkcije(const std::string& f);

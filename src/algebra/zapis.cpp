@@ -193,13 +193,16 @@ double bitova(const numeric& n) {
 
 class Pisac {
  public:
-  explicit Pisac(int znamenaka) : znamenaka(znamenaka) {}
+  Pisac(int znamenaka, const std::vector<double>& tocni) : znamenaka(znamenaka), tocni(tocni) {}
 
   bool uspjeh = true;
 
   Tekst pisi(const ex& e) {
     if (is_a<numeric>(e)) {
-      std::optional<std::string> b = broj(ex_to<numeric>(e), znamenaka);
+      const numeric& n = ex_to<numeric>(e);
+      const double v = n.is_real() ? std::fabs(n.to_double()) : NAN;
+      const bool tocan = std::find(tocni.begin(), tocni.end(), v) != tocni.end();
+      std::optional<std::string> b = broj(n, tocan ? NAJKRACE_TOCNO : znamenaka);
       if (!b) return neuspjeh();
       return {*b, ex_to<numeric>(e).is_negative() ? PREDZNAK : ATOM};
     }
@@ -216,6 +219,7 @@ class Pisac {
 
  private:
   int znamenaka;
+  const std::vector<double>& tocni;  // magnitudes
 
   Tekst neuspjeh() {
     uspjeh = false;
@@ -411,8 +415,10 @@ const GiNaC::realsymbol& varijabla() {
   return x;
 }
 
-std::optional<std::string> zapisi(const ex& e, int znamenaka) {
-  Pisac p(znamenaka);
+std::optional<std::string> zapisi(const ex& e, int znamenaka, const std::vector<double>& tocni) {
+  std::vector<double> velicine;
+  for (double v : tocni) velicine.push_back(std::fabs(v));
+  Pisac p(znamenaka, velicine);
   Tekst t = p.pisi(e);
   if (!p.uspjeh) return std::nullopt;
   return t.t;

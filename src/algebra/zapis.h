@@ -24,10 +24,13 @@ const GiNaC::realsymbol& varijabla();
 inline constexpr int NAJKRACE_TOCNO = 0;
 
 // The text of `e` in the evaluator's syntax, numbers written as a person
-// would, with at most `znamenaka` significant digits (integers whole);
-// nullopt when `e` holds something that syntax cannot write (an unknown
-// function, a constant such as Pi, a complex or unbounded number).
-std::optional<std::string> zapisi(const GiNaC::ex& e, int znamenaka = 6);
+// would, with at most `znamenaka` significant digits (integers whole), but
+// a number whose double is one of `tocni`'s or its negative in the
+// shortest digits that read back to it; nullopt when `e` holds something
+// that syntax cannot write (an unknown function, a constant such as Pi, a
+// complex or unbounded number).
+std::optional<std::string> zapisi(const GiNaC::ex& e, int znamenaka = 6,
+                                  const std::vector<double>& tocni = {});
 
 // An expression compiled once and evaluated in doubles at many abscissae.
 class Racun {

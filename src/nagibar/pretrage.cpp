@@ -366,13 +366,7 @@ int Pretrage::pokreni(unsigned int sjeme) {
 bool JeDerivacija(const Cvor* stablo, double srednja) {
   if (!(srednja <= PragSrednjih)) return false;
   // f is differentiated once, at the first candidate that needs it.
-  static std::optional<JednakostBrojevima> brojevi;
-  static std::string za;
-  const std::string ulaz = formatiraj("%a %a ", DonjaGranica, GornjaGranica) + TekstFunkcije;
-  if (!brojevi || za != ulaz) {
-    brojevi.emplace();
-    za = ulaz;
-  }
+  const JednakostBrojevima* brojevi = &JednakostOvogUlaza();
   // Where f has no derivative here, the level alone would decide: the check
   // sample, which no search saw, must be at its level too.
   if (!brojevi->poznata()) return SlazeSProvjerom(stablo->ToStr(), srednja);
@@ -382,9 +376,9 @@ bool JeDerivacija(const Cvor* stablo, double srednja) {
   // and terms of 1e-9 that cancel): snapped to simple fractions while it
   // stays at the level, as the result's rows are, it may be the derivative.
   const Predlozak p(stablo);
-  Prilagodene t{p.konstante, HUGE_VAL, srednja, {}};
+  Prilagodene t{p.konstante, HUGE_VAL, srednja, {}, {}};
   ZaokruziKonstante(p, t, POKUSAJA_ZAOKRUZIVANJA);
-  return t.konstante != p.konstante && brojevi->jednako(p.tekst(t.konstante, 17, t.nazivnici));
+  return t.konstante != p.konstante && brojevi->jednako(t.tekst(p));
 }
 
 int BrojKratkihPretraga(int broj) { return broj / 2; }

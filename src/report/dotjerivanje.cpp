@@ -13,6 +13,7 @@
 #include "platform/konzola.h"
 #include "platform/prekid.h"
 #include "prilagodba/najmanji_kvadrati.h"
+#include "report/jednakost.h"
 #include "report/provjera.h"
 #include "stanje/stanje.h"
 #include "tree/cvor.h"
@@ -38,6 +39,16 @@ constexpr int NAJVECI_NAZIVNIK = 12;
 // Constants beyond this size are not snapped: p would leave the integers a
 // double holds exactly.
 constexpr double NAJVECA_ZAOKRUZIVA = 1e12;
+
+// Constant i written as what it was snapped to: a fraction p/q (q above 1)
+// or its text of f's factors; empty for one that was not.
+std::string tocnaKonstanta(const std::vector<double>& k, const std::vector<int>& nazivnici,
+                           const std::vector<std::string>& zapisi, std::size_t i) {
+  if (i < zapisi.size() && !zapisi[i].empty()) return zapisi[i];
+  const int q = i < nazivnici.size() ? nazivnici[i] : 0;
+  if (q > 1) return formatiraj("(%.0f/%d)", std::nearbyint(k[i] * q), q);
+  return "";
+}
 
 bool konstanta(const Cvor* n) { return n->vrsta->brojOperanada == 0 && n->vrsta->naziv == "K"; }
 
@@ -179,6 +190,10 @@ bool ZapisDrziRazinu(double zapis, double izvorno) {
   return naRazini(zapis) && zapis <= std::max(izvorno, 0.0) + ZAPIS_NA_RAZINI * PragSrednjih;
 }
 
+bool JednakPoBrojevima(const std::string& tekst, double srednje) {
+  return naRazini(srednje) && JednakostOvogUlaza().jednako(tekst);
+}
+
 namespace {
 
 // The template's text with t's constants, simplified, its numbers with the
@@ -190,12 +205,13 @@ std::optional<Dotjerano> najkraciZapis(const Predlozak& p, const Prilagodene& t,
                                        bool& prihvacen) {
   prihvacen = false;
   std::optional<Dotjerano> najbolji;
+  const bool jednak = JednakPoBrojevima(t.tekst(p), t.srednje);
   for (int z = NAJMANJE_ZNAMENAKA; z <= NAJVISE_ZNAMENAKA; ++z) {
     if (prekidZatrazen) return std::nullopt;
-    std::optional<std::string> zapis = SazmiTekst(p.tekst(t.konstante, z, t.nazivnici), z);
+    std::optional<std::string> zapis = SazmiTekst(t.tekst(p, z), z, t.tocne(p));
     if (!zapis) continue;
     const Kazne d = KazneTeksta(*zapis);
-    if (dovoljan(d.srednje)) {
+    if (dovoljan(d.srednje) && (!jednak || JednakostOvogUlaza().jednako(*zapis))) {
       prihvacen = true;
       return Dotjerano{std::move(*zapis), d.kazna, d.srednje};
     }
@@ -208,16 +224,23 @@ std::optional<Dotjerano> najkraciZapis(const Predlozak& p, const Prilagodene& t,
 }  // namespace
 
 std::string Predlozak::tekst(const std::vector<double>& k, int znamenaka,
-                             const std::vector<int>& nazivnici) const {
+                             const std::vector<int>& nazivnici,
+                             const std::vector<std::string>& zapisi) const {
   std::string t = dijelovi[0];
   for (std::size_t i = 0; i < k.size(); ++i) {
-    const int q = i < nazivnici.size() ? nazivnici[i] : 0;
-    if (q > 1)
-      t.append(formatiraj("(%.0f/%d)", std::nearbyint(k[i] * q), q));
-    else
-      t.append(formatiraj("%.*g", znamenaka, k[i]));
+    const std::string tocan = tocnaKonstanta(k, nazivnici, zapisi, i);
+    t.append(tocan.empty() ? formatiraj("%.*g", znamenaka, k[i]) : tocan);
     t.append(dijelovi[i + 1]);
   }
+  return t;
+}
+
+std::vector<std::string> Predlozak::tocne(const std::vector<double>& k,
+                                          const std::vector<int>& nazivnici,
+                                          const std::vector<std::string>& zapisi) const {
+  std::vector<std::string> t;
+  for (std::size_t i = 0; i < k.size(); ++i)
+    if (std::string s = tocnaKonstanta(k, nazivnici, zapisi, i); !s.empty()) t.push_back(s);
   return t;
 }
 
@@ -254,7 +277,7 @@ std::optional<Prilagodene> PrilagodiKonstante(const Predlozak& p, long budzet, l
     racun.reziduali(r);
     const Kazne d = racun.kazne();
     if (!najbolje || d.srednje < najbolje->srednje)
-      najbolje = Prilagodene{k, d.kazna, d.srednje, {}};
+      najbolje = Prilagodene{k, d.kazna, d.srednje, {}, {}};
   };
   IshodPrilagodbe ishod =
       Prilagodi(p.konstante, uzorak.size(), f, budzet, [] { return prekidZatrazen != 0; });
@@ -275,21 +298,49 @@ std::optional<Razlomak> NajbliziRazlomak(double c) {
   return najblizi;
 }
 
+std::optional<Razlomak> NajblizaVrijednost(double c, const std::vector<CinilacFunkcije>& cinioci) {
+  std::optional<Razlomak> najblizi = NajbliziRazlomak(c);
+  if (!najblizi) return najblizi;
+  for (const CinilacFunkcije& f : cinioci) {
+    const std::optional<Razlomak> r = NajbliziRazlomak(c / f.vrijednost);
+    if (!r || r->vrijednost == 0) continue;
+    // As the evaluator computes the text: the fraction, then the factor.
+    const double p = std::nearbyint(r->vrijednost * r->nazivnik);
+    const double v = p / r->nazivnik * f.vrijednost;
+    const double d = std::fabs(c - v);
+    if (!(d <= BLIZINA_CINIOCA * std::fabs(v)) || !(d < std::fabs(c - najblizi->vrijednost)))
+      continue;
+    // One number alone needs no parentheses; it is positive.
+    const bool sam = p == 1 && r->nazivnik == 1 && f.tekst.find('*') == std::string::npos;
+    std::string razlomak =
+        p == 1 ? ""
+        : p == -1
+            ? "-"
+            : formatiraj("%.0f", p) + (r->nazivnik > 1 ? formatiraj("/%d", r->nazivnik) : "") + "*";
+    najblizi = Razlomak{v, r->nazivnik, sam ? f.tekst : "(" + razlomak + f.tekst + ")"};
+  }
+  return najblizi;
+}
+
 void ZaokruziKonstante(const Predlozak& p, Prilagodene& t, long budzet, long* evaluacija) {
   if (!naRazini(t.srednje)) return;
   t.nazivnici.resize(t.konstante.size(), 0);
+  t.zapisi.resize(t.konstante.size());
   // The snaps that change a constant; one already equal to its fraction is
   // only written as one.
   std::vector<std::size_t> promjene;
   std::vector<Razlomak> razlomci(t.konstante.size());
+  const std::vector<CinilacFunkcije> cinioci = CinioceFunkcije(TekstFunkcije);
   for (std::size_t i = 0; i < t.konstante.size(); ++i) {
-    std::optional<Razlomak> r = NajbliziRazlomak(t.konstante[i]);
+    std::optional<Razlomak> r = NajblizaVrijednost(t.konstante[i], cinioci);
     if (!r) continue;
     razlomci[i] = *r;
-    if (r->vrijednost == t.konstante[i])
+    if (r->vrijednost == t.konstante[i]) {
       t.nazivnici[i] = r->nazivnik;
-    else
+      t.zapisi[i] = r->zapis;
+    } else {
       promjene.push_back(i);
+    }
   }
   Racun racun;
   long ostalo = budzet;
@@ -302,8 +353,9 @@ void ZaokruziKonstante(const Predlozak& p, Prilagodene& t, long budzet, long* ev
     for (std::size_t i : koje) {
       novi.konstante[i] = razlomci[i].vrijednost;
       novi.nazivnici[i] = razlomci[i].nazivnik;
+      novi.zapisi[i] = razlomci[i].zapis;
     }
-    if (!racun.izracunaj(p.tekst(novi.konstante, NAJVISE_ZNAMENAKA, novi.nazivnici))) return false;
+    if (!racun.izracunaj(novi.tekst(p, NAJVISE_ZNAMENAKA))) return false;
     const Kazne k = racun.kazne();
     if (!naRazini(k.srednje)) return false;
     novi.kazna = k.kazna;
@@ -319,10 +371,12 @@ std::optional<Dotjerano> ZaokruziZapis(const std::string& sazet, long budzet, bo
   const Kazne pocetne = KazneTeksta(sazet);
   if (!naRazini(pocetne.srednje)) return std::nullopt;
   const Predlozak p(sazet);
-  Prilagodene t{p.konstante, pocetne.kazna, pocetne.srednje, {}};
+  Prilagodene t{p.konstante, pocetne.kazna, pocetne.srednje, {}, {}};
   ZaokruziKonstante(p, t, budzet);
   const bool razlomak =
-      std::any_of(t.nazivnici.begin(), t.nazivnici.end(), [](int q) { return q > 1; });
+      std::any_of(t.nazivnici.begin(), t.nazivnici.end(), [](int q) { return q > 1; }) ||
+      std::any_of(t.zapisi.begin(), t.zapisi.end(),
+                  [](const std::string& z) { return !z.empty(); });
   const bool tocni =
       std::all_of(t.nazivnici.begin(), t.nazivnici.end(), [](int q) { return q > 0; });
   const bool novo = izPrilagodenih && tocni;
@@ -345,12 +399,13 @@ std::optional<Dotjerano> Dotjeraj(const Cvor* korijen) {
     // The derivative to rounding already: tuning could only fit the noise,
     // but fitted factors such as 1.9999999999999996 are written as the
     // numbers they are, where that keeps the level.
-    t = Prilagodene{p.konstante, pocetne.kazna, pocetne.srednje, {}};
+    t = Prilagodene{p.konstante, pocetne.kazna, pocetne.srednje, {}, {}};
     ZaokruziKonstante(p, *t, budzet);
     std::optional<std::string> sazet =
-        SazmiTekst(p.tekst(t->konstante, NAJVISE_ZNAMENAKA, t->nazivnici), NAJVISE_ZNAMENAKA);
-    const bool prilagodene = std::any_of(p.konstante.begin(), p.konstante.end(), [](double c) {
-      std::optional<Razlomak> r = NajbliziRazlomak(c);
+        SazmiTekst(t->tekst(p, NAJVISE_ZNAMENAKA), NAJVISE_ZNAMENAKA, t->tocne(p));
+    const std::vector<CinilacFunkcije> cinioci = CinioceFunkcije(TekstFunkcije);
+    const bool prilagodene = std::any_of(p.konstante.begin(), p.konstante.end(), [&](double c) {
+      std::optional<Razlomak> r = NajblizaVrijednost(c, cinioci);
       return !r || r->vrijednost != c;
     });
     if (sazet)

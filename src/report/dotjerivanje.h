@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tree/konstante_funkcije.h"
+
 class Cvor;
 
 // A formula's two figures against uzorak: the described fitness, which
@@ -33,9 +35,16 @@ struct Predlozak {
   // The text with `k` in place of the constants, each written with at most
   // `znamenaka` significant digits (17 read back to the same double); a
   // constant whose entry in `nazivnici` is a q above 1 is written as the
-  // fraction p/q it equals, so that the algebra reads it exactly.
+  // fraction p/q it equals, so that the algebra reads it exactly, and one
+  // whose entry in `zapisi` is not empty as that text (a fraction of f's
+  // constants, written in their every digit).
   std::string tekst(const std::vector<double>& k, int znamenaka = 17,
-                    const std::vector<int>& nazivnici = {}) const;
+                    const std::vector<int>& nazivnici = {},
+                    const std::vector<std::string>& zapisi = {}) const;
+  // The texts that tekst writes for the snapped constants (the fractions
+  // and those of `zapisi`), for the algebra to keep them exact.
+  std::vector<std::string> tocne(const std::vector<double>& k, const std::vector<int>& nazivnici,
+                                 const std::vector<std::string>& zapisi) const;
 
   std::vector<std::string> dijelovi;
   std::vector<double> konstante;  // as the tree holds them
@@ -62,8 +71,16 @@ struct Prilagodene {
   std::vector<double> konstante;
   double kazna;
   double srednje;
-  // For each constant, q when it was snapped to a fraction p/q, else 0.
+  // For each constant, q when it was snapped to a fraction p/q (of one of
+  // f's factors, where its entry in `zapisi` is that text), else 0.
   std::vector<int> nazivnici;
+  std::vector<std::string> zapisi;
+  std::string tekst(const Predlozak& p, int znamenaka = 17) const {
+    return p.tekst(konstante, znamenaka, nazivnici, zapisi);
+  }
+  std::vector<std::string> tocne(const Predlozak& p) const {
+    return p.tocne(konstante, nazivnici, zapisi);
+  }
 };
 
 // The template's constants tuned by least squares over the per-point costs
@@ -79,15 +96,31 @@ std::optional<Prilagodene> PrilagodiKonstante(const Predlozak& p, long budzet,
 struct Razlomak {
   double vrijednost;
   int nazivnik;
+  // The text of p/q times one of f's factors (CinioceFunkcije), empty for
+  // a fraction alone.
+  std::string zapis = {};
 };
 std::optional<Razlomak> NajbliziRazlomak(double c);
 
+// How close a constant must lie to a fraction of one of f's factors to be
+// snapped to it: a relative distance. A fitted factor of f's 0.6*pi came
+// 2e-12 off it; among the few hundred such values near any number, one
+// this close by chance is rare, and the snap is taken only where the
+// formula then stays at the rounding level.
+constexpr double BLIZINA_CINIOCA = 1e-8;
+
+// The nearest fraction p/q as NajbliziRazlomak, or p/q times one of the
+// factors where that is nearer and within BLIZINA_CINIOCA of c; nothing for
+// a constant too large to snap.
+std::optional<Razlomak> NajblizaVrijednost(double c, const std::vector<CinilacFunkcije>& cinioci);
+
 // A formula at the rounding level (t.srednje <= PragSrednjih) with its
-// constants snapped to simple fractions wherever it stays there: all of
-// them at once, failing that one at a time, each kept only while the score
-// by interval means stays at or below PragSrednjih. `t` is left as it is
-// when its score is above that level. At most `budzet` evaluations; their
-// number is added to `evaluacija` when given.
+// constants snapped to simple fractions, or fractions of f's factors
+// (NajblizaVrijednost over CinioceFunkcije(TekstFunkcije)), wherever it
+// stays there: all of them at once, failing that one at a time, each kept
+// only while the score by interval means stays at or below PragSrednjih.
+// `t` is left as it is when its score is above that level. At most
+// `budzet` evaluations; their number is added to `evaluacija` when given.
 void ZaokruziKonstante(const Predlozak& p, Prilagodene& t, long budzet, long* evaluacija = nullptr);
 
 // How far a writing of a formula at the rounding level (its score by
@@ -96,6 +129,11 @@ void ZaokruziKonstante(const Predlozak& p, Prilagodene& t, long budzet, long* ev
 // written with 11 digits, 3.6e-11+2*x, stand for -5.1e-17+2*x.
 constexpr double ZAPIS_NA_RAZINI = 1e-6;
 bool ZapisDrziRazinu(double zapis, double izvorno);
+// Whether a formula's text at the rounding level (its score by interval
+// means `srednje`) is f's exact derivative by numbers (JednakostOvogUlaza):
+// then a writing of it stands for it only where it is too, as one that cuts
+// 2*pi to 6.28318530718 is not.
+bool JednakPoBrojevima(const std::string& tekst, double srednje);
 
 // A simplified formula at the rounding level with the numbers of its text
 // snapped as above, then simplified once more and written with as few

@@ -49,6 +49,7 @@ struct Kandidat {
   Predlozak predlozak;
   std::vector<double> konstante;
   std::vector<int> nazivnici;
+  std::vector<std::string> zapisi;
   bool prilagoden;
   RedakFronte redak;
 };
@@ -89,13 +90,14 @@ Kandidat kandidat(const Fronta::Clan& c, long evaluacija, double& rad) {
              std::move(predlozak),
              {},
              {},
+             {},
              false,
              {c.cvorova, "", 0, 0, "", false, false}};
   const std::string tekst = k.stablo->ToStr();
   const Kazne pocetne = KazneTeksta(tekst);
   rad += n;
   postavi(k.redak, tekst, pocetne);
-  Prilagodene t{k.predlozak.konstante, pocetne.kazna, pocetne.srednje, {}};
+  Prilagodene t{k.predlozak.konstante, pocetne.kazna, pocetne.srednje, {}, {}};
   long e = 0;
   if (!naRazini(pocetne.srednje) && evaluacija >= NAJMANJE_EVALUACIJA) {
     std::optional<Prilagodene> p = PrilagodiKonstante(k.predlozak, evaluacija, &e);
@@ -110,10 +112,10 @@ Kandidat kandidat(const Fronta::Clan& c, long evaluacija, double& rad) {
   rad += n * static_cast<double>(e);
   k.konstante = t.konstante;
   k.nazivnici = t.nazivnici;
+  k.zapisi = t.zapisi;
   const bool zaokruzen =
       std::any_of(t.nazivnici.begin(), t.nazivnici.end(), [](int q) { return q > 0; });
-  if (k.prilagoden || zaokruzen)
-    postavi(k.redak, k.predlozak.tekst(k.konstante, 17, k.nazivnici), {t.kazna, t.srednje});
+  if (k.prilagoden || zaokruzen) postavi(k.redak, t.tekst(k.predlozak), {t.kazna, t.srednje});
   return k;
 }
 
@@ -127,6 +129,7 @@ void procitajPonovo(std::string& tekst, Kazne& kazne, double n, double& rad) {
   if (!s || s->size() >= tekst.size()) return;
   const Kazne d = KazneTeksta(*s);
   if (!naRazini(d.srednje)) return;
+  if (JednakPoBrojevima(tekst, kazne.srednje) && !JednakPoBrojevima(*s, d.srednje)) return;
   tekst = std::move(*s);
   kazne = d;
 }
@@ -164,23 +167,27 @@ void sazmi(Kandidat& k, double& rad) {
     }
   }
   const double srednje = k.redak.srednje;
-  auto dovoljno = [&](double d) {
-    return naRazini(srednje) ? ZapisDrziRazinu(d, srednje)
-                             : d <= srednje + GUBITAK_ZAPISA * std::fabs(srednje);
+  const bool jednak = JednakPoBrojevima(k.redak.formula, srednje);
+  auto dovoljno = [&](double d, const std::string& s) {
+    if (!naRazini(srednje)) return d <= srednje + GUBITAK_ZAPISA * std::fabs(srednje);
+    return ZapisDrziRazinu(d, srednje) && (!jednak || JednakostOvogUlaza().jednako(s));
   };
   std::optional<std::string> najbolji;
   Kazne kazne{HUGE_VAL, HUGE_VAL};
   for (int z : ZNAMENKE_ZAPISA) {
     if (rad + n > RAD_ALGEBRE || prekidZatrazen) break;
     rad += n;
-    std::optional<std::string> s = SazmiTekst(k.predlozak.tekst(k.konstante, z, k.nazivnici), z);
+    std::optional<std::string> s =
+        SazmiTekst(k.predlozak.tekst(k.konstante, z, k.nazivnici, k.zapisi), z,
+                   k.predlozak.tocne(k.konstante, k.nazivnici, k.zapisi));
     if (!s) continue;
     const Kazne d = KazneTeksta(*s);
-    if (d.srednje < kazne.srednje) {
+    const bool dosta = dovoljno(d.srednje, *s);
+    if (d.srednje < kazne.srednje || (dosta && z == ZNAMENKE_ZAPISA[1])) {
       najbolji = std::move(s);
       kazne = d;
     }
-    if (dovoljno(d.srednje)) break;
+    if (dosta) break;
   }
   if (!najbolji) return;
   const bool obaNaRazini = naRazini(srednje) && naRazini(kazne.srednje);

@@ -5,6 +5,7 @@
 
 #include "algebra/sazimanje.h"
 #include "evaluator/evaluator.h"
+#include "platform/konzola.h"
 #include "stanje/stanje.h"
 
 bool JednakaOcjena(const std::string& ocjena) {
@@ -49,4 +50,15 @@ bool JednakostBrojevima::jednako(const std::string& tekst) const {
     if (!(std::fabs(v[i] - d) <= dopusteno)) return false;
   }
   return true;
+}
+
+const JednakostBrojevima& JednakostOvogUlaza() {
+  static std::optional<JednakostBrojevima> brojevi;
+  static std::string za;
+  const std::string ulaz = formatiraj("%a %a ", DonjaGranica, GornjaGranica) + TekstFunkcije;
+  if (!brojevi || za != ulaz) {
+    brojevi.emplace();
+    za = ulaz;
+  }
+  return *brojevi;
 }

@@ -43,3 +43,8 @@ class JednakostBrojevima {
   std::optional<std::vector<double>> derivacija;
   double skala = 0;  // the derivative's root mean square
 };
+
+// The comparison for the problem now in the state (TekstFunkcije over its
+// interval), made once for it: f is differentiated again only when the
+// problem changes.
+const JednakostBrojevima& JednakostOvogUlaza();

@@ -24,24 +24,46 @@ std::string tekst(double c) {
   return std::string(b, r.ptr);
 }
 
-}  // namespace
-
-std::vector<std::string> KonstanteFunkcije(std::string_view tekstFunkcije) {
-  std::vector<std::string> k;
+// The numbers of f's text that are finite and not whole, in its order.
+std::vector<double> necijeli(std::string_view tekstFunkcije) {
+  std::vector<double> c;
   const std::string t(tekstFunkcije);
   for (std::size_t i = 0; i < t.size(); ++i) {
     if (!pocetakBroja(t, i)) continue;
     char* kraj = nullptr;
-    const double c = std::strtod(t.c_str() + i, &kraj);
+    const double v = std::strtod(t.c_str() + i, &kraj);
     const std::size_t procitano = static_cast<std::size_t>(kraj - (t.c_str() + i));
     if (procitano == 0) continue;
     i += procitano - 1;
-    if (!std::isfinite(c) || c == std::round(c)) continue;
+    if (std::isfinite(v) && v != std::round(v)) c.push_back(v);
+  }
+  return c;
+}
+
+}  // namespace
+
+std::vector<std::string> KonstanteFunkcije(std::string_view tekstFunkcije) {
+  std::vector<std::string> k;
+  for (double c : necijeli(tekstFunkcije)) {
     for (double d : {c, -c, c - 1, 2 * c}) {
       if (!std::isfinite(d) || d == std::round(d)) continue;
       std::string s = tekst(d);
       if (std::find(k.begin(), k.end(), s) == k.end()) k.push_back(std::move(s));
     }
   }
+  return k;
+}
+
+std::vector<CinilacFunkcije> CinioceFunkcije(std::string_view tekstFunkcije) {
+  std::vector<double> c;
+  for (double v : necijeli(tekstFunkcije))
+    if (std::find(c.begin(), c.end(), std::fabs(v)) == c.end()) c.push_back(std::fabs(v));
+  std::vector<CinilacFunkcije> k;
+  for (double v : c) k.push_back({tekst(v), v});
+  for (std::size_t i = 0; i < c.size(); ++i)
+    for (std::size_t j = i; j < c.size(); ++j) {
+      const double v = c[i] * c[j];
+      if (std::isfinite(v) && v != 0) k.push_back({tekst(c[i]) + "*" + tekst(c[j]), v});
+    }
   return k;
 }

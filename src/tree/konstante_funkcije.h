@@ -12,3 +12,17 @@
 // to its every bit, as the constants of a tree are, so that a formula that
 // holds it scores as its printed text does. In the order f holds them, once each.
 std::vector<std::string> KonstanteFunkcije(std::string_view tekstFunkcije);
+
+// A factor that a derivative's coefficients mostly hold of f's constants:
+// the magnitude of one of f's constants that are not whole, or the product
+// of two of them (0.6*pi is 0.3*(2*pi) for 0.3*x*sin(2*pi*x)). `tekst`
+// writes it in the constants' shortest exact digits, `vrijednost` is what
+// the evaluator computes of that text.
+struct CinilacFunkcije {
+  std::string tekst;
+  double vrijednost;
+};
+
+// Those factors of f's text: each constant once, then each pair (a square
+// too) once, in the order f holds them; none for an f without such constants.
+std::vector<CinilacFunkcije> CinioceFunkcije(std::string_view tekstFunkcije);

@@ -4,8 +4,10 @@
 #include <sys/personality.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -198,11 +200,11 @@ TEST_F(SazimanjeTest, DifferentiatesFExactly) {
       {"x*log(x)", "1+log(x)"},
       {"sqrt(x)", "0.5/sqrt(x)"},
       {"-x^-1", "1/x^2"},
-      {"2^x", "0.693147*2^x"},
-      {"log10(x)", "0.434294/x"},
+      {"2^x", "0.6931471805599453*2^x"},
+      {"log10(x)", "0.43429448190325176/x"},
       {"5", "0"},
-      {"cbrt(x)", "0.333333/cbrt(x)^2"},
-      {"exp2(x)", "0.693147*2^x"},
+      {"cbrt(x)", "0.3333333333333333/cbrt(x)^2"},
+      {"exp2(x)", "0.6931471805599453*2^x"},
       {"hypot(x,3)", "x/sqrt(9+x^2)"},
       {"atan2(x,-2)", "-2/(4+x^2)"},
       {"asinh(x)", "1/sqrt(1+x^2)"},
@@ -211,18 +213,65 @@ TEST_F(SazimanjeTest, DifferentiatesFExactly) {
       {"cot(x)", "-1-1/tan(x)^2"},
       {"sec(x)", "sin(x)/cos(x)^2"},
       {"csc(x)", "-cos(x)/sin(x)^2"},
-      {"sin(pi*x)", "3.14159*cos(3.14159*x)"},
+      {"sin(pi*x)", "3.141592653589793*cos(3.141592653589793*x)"},
       {"pow(x,3)+x^2", "2*x+3*x^2"},
       // Inline variables, hexadecimal numbers; a definition f does not use
       // has no part in its derivative.
       {"a:=x^2; b:=a*a; sin(b)", "4*x^3*cos(x^4)"},
-      {"A := x^2; A := 2*A; sqrt(A)", "1.41421*x/sqrt(x^2)"},
+      {"A := x^2; A := 2*A; sqrt(A)", "1.4142135623730951*x/sqrt(x^2)"},
       {"c:=x<1; x^2", "2*x"},
       {"0x1p-2*x^2+0X1F*x", "31+0.5*x"},
   };
   for (const auto& s : slucajevi) {
     SCOPED_TRACE(s.f);
     EXPECT_EQ(derivacija(s.f), std::optional<std::string>(s.derivacija));
+  }
+}
+
+// The derivative's numbers that are not whole read back to the doubles of
+// their exact values, which the algebra computes from f's decimals: a text
+// cut to six digits (6.28319) is no longer the derivative by numbers.
+TEST_F(SazimanjeTest, WritesTheDerivativesNumbersSoThatTheyReadBackExactly) {
+  const struct {
+    const char* f;
+    const char* derivacija;
+    std::vector<const char*> tocno;  // each number's exact decimal value
+  } slucajevi[] = {
+      {"0.3*x*sin(6.283185307179586*x)",
+       "0.3*sin(6.283185307179586*x)+1.8849555921538759*x*cos(6.283185307179586*x)",
+       {"0.3", "6.283185307179586", "1.8849555921538758", "6.283185307179586"}},
+      {"exp(-0.3*x^2)", "-0.6*x*exp(-0.3*x^2)", {"-0.6", "-0.3"}},
+      {"x^0.4", "0.4/x^0.6", {"0.4", "0.6"}},
+      {"sin(1.5*x)", "1.5*cos(1.5*x)", {"1.5", "1.5"}},
+      {"x/7", "0.14285714285714285", {"0.142857142857142857142857"}},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.f);
+    const std::optional<std::string> d = derivacija(s.f);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(*d, s.derivacija);
+    std::vector<double> brojevi;
+    for (const char* c = d->c_str(); *c;) {
+      const bool pocetak = (std::isdigit(static_cast<unsigned char>(*c)) || *c == '.') &&
+                           (c == d->c_str() || !std::isalnum(static_cast<unsigned char>(c[-1])));
+      if (!pocetak) {
+        ++c;
+        continue;
+      }
+      char* kraj = nullptr;
+      const bool minus = c > d->c_str() && c[-1] == '-' &&
+                         (c - 1 == d->c_str() || std::strchr("(*+", c[-2]) != nullptr);
+      const double v = std::strtod(c, &kraj);
+      brojevi.push_back(minus ? -v : v);
+      c = kraj;
+    }
+    std::vector<double> ocekivani;
+    for (const char* t : s.tocno) ocekivani.push_back(std::strtod(t, nullptr));
+    // Whole numbers (the exponent 2) are left out of both.
+    brojevi.erase(
+        std::remove_if(brojevi.begin(), brojevi.end(), [](double v) { return v == std::round(v); }),
+        brojevi.end());
+    EXPECT_EQ(brojevi, ocekivani);
   }
 }
 

@@ -413,4 +413,41 @@ TEST_F(JeDerivacijaTest, OnlyTheDerivativeAtTheRoundingLevelStopsTheSearches) {
   Pusti(druga);
 }
 
+// On 0.3*x*sin(2*pi*x) a fit leaves the factors 2e-12 off and is not the
+// derivative by numbers as it comes; snapped to f's constants, 0.3 and
+// 0.3*(2*pi), it is. A factor that is no such product does not snap to one.
+TEST_F(JeDerivacijaTest, FittedFactorsSnapToProductsOfFsConstants) {
+  omoguci({"+", "-", "*", "/", "^", "sin", "cos"});
+  TekstFunkcije = "0.3*x*sin(6.283185307179586*x)";
+  const struct {
+    const char* opis;
+    const char* a;    // the factor of sin(2*pi*x)
+    const char* b;    // of x*cos(2*pi*x)
+    const char* pi2;  // 2*pi as the tree holds it
+    bool razina;      // with the level raised so that any formula has it
+    bool derivacija;
+  } slucajevi[] = {
+      {"fitted", "0.29999999999941", "1.8849555921576", "6.283185307179586", false, true},
+      {"2*pi cut to 12 digits", "0.3", "1.88495559215", "6.28318530718", false, true},
+      {"near the product, off the level", "0.3", "1.88495559", "6.283185307179586", false, false},
+      {"no such product", "0.3", "1.9", "6.283185307179586", true, false},
+      {"too far from the product", "0.3", "1.8849555", "6.283185307179586", true, false},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.opis);
+    uzorakOd(TekstFunkcije.c_str(), -1, 1);
+    auto dvaPiX = [&] { return op("*", {k(s.pi2), x()}); };
+    Cvor* stablo = op("+", {op("*", {k(s.a), op("sin", {dvaPiX()})}),
+                            op("*", {k(s.b), op("*", {x(), op("cos", {dvaPiX()})})})});
+    if (s.razina) PragSrednjih = 1e300;
+    const double srednja = DobrotaSrednjihStabla(stablo);
+    EXPECT_FALSE(JednakostBrojevima().jednako(stablo->ToStr()));
+    if (s.derivacija) {
+      EXPECT_LE(srednja, PragSrednjih);
+    }
+    EXPECT_EQ(JeDerivacija(stablo, srednja), s.derivacija);
+    Pusti(stablo);
+  }
+}
+
 }  // namespace

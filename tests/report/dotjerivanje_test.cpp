@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "input/ulaz.h"
 #include "platform/prekid.h"
 #include "podrska/podrska.h"
+#include "report/jednakost.h"
 #include "stanje/stanje.h"
 
 namespace {
@@ -348,6 +350,29 @@ TEST_F(Dotjerivanje, TheNumbersOfASimplifiedTextSnapOnlyAtTheRoundingLevel) {
   EXPECT_FALSE(ZaokruziZapis("1.682941969615793", 100, true));
 }
 
+// The fitted text of f's derivative on 0.3*x*sin(2*pi*x), snapped to f's
+// constants, keeps them in every digit: cut to 12, as a writing that only
+// stays at the level may be, 2*pi leaves the derivative by numbers.
+TEST_F(Dotjerivanje, ASnappedTextKeepsFsConstantsInEveryDigit) {
+  TekstFunkcije = "0.3*x*sin(6.283185307179586*x)";
+  uzorakOd(TekstFunkcije.c_str(), -1, 1);
+  const char* slucajevi[] = {
+      "0.29999999999941*sin(6.283185307179586*x)+1.8849555921576*x*cos(6.283185307179586*x)",
+      "0.3*sin(6.28318530718*x)+1.88495559215*x*cos(6.28318530718*x)",
+  };
+  for (const char* tekst : slucajevi) {
+    SCOPED_TRACE(tekst);
+    ASSERT_LE(SrednjePrekoEvaluatora(tekst), PragSrednjih);
+    ASSERT_FALSE(JednakostOvogUlaza().jednako(tekst));
+    std::optional<Dotjerano> d = ZaokruziZapis(tekst, 100);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->tekst,
+              "0.3*sin(6.283185307179586*x)+1.8849555921538759*x*cos(6.283185307179586*x)");
+    EXPECT_TRUE(JednakostOvogUlaza().jednako(d->tekst));
+    EXPECT_EQ(d->srednje, SrednjePrekoEvaluatora(d->tekst));
+  }
+}
+
 // A writing stands for a formula at the rounding level only while it stays
 // as close as the formula: the level alone would let 3.6e-11+2*x, a fitted
 // offset written with 11 digits, stand for -5.1e-17+2*x.
@@ -549,6 +574,94 @@ TEST(NajbliziRazlomak, TheNearestFractionWithASmallDenominator) {
   }
   EXPECT_FALSE(NajbliziRazlomak(1e300));
   EXPECT_FALSE(NajbliziRazlomak(NAN));
+}
+
+// A fraction of one of f's factors where it is nearer than a fraction alone
+// and within BLIZINA_CINIOCA; a fraction alone otherwise, on a tie too.
+TEST(NajblizaVrijednost, AFractionOfFsFactorsOnlyWhereItIsThatClose) {
+  const double dvaPi = 6.283185307179586;
+  const struct {
+    const char* f;
+    double c;
+    double vrijednost;
+    int nazivnik;
+    const char* zapis;
+  } slucajevi[] = {
+      // 0.6*pi, fitted 2e-12 off, as on 0.3*x*sin(2*pi*x).
+      {"0.3*x*sin(6.283185307179586*x)", 1.8849555921576, 3.0 / 10 * dvaPi, 10,
+       "(3/10*6.283185307179586)"},
+      {"0.3*x*sin(6.283185307179586*x)", -1.8849555921501, -3.0 / 10 * dvaPi, 10,
+       "(-3/10*6.283185307179586)"},
+      {"0.3*x*sin(6.283185307179586*x)", 6.283185307179586, dvaPi, 1, "6.283185307179586"},
+      {"0.3*x*sin(6.283185307179586*x)", 6.28318530718, dvaPi, 1, "6.283185307179586"},
+      {"0.3*x*sin(6.283185307179586*x)", 2 * dvaPi * (1 + 3e-12), 2 * dvaPi, 1,
+       "(2*6.283185307179586)"},
+      // The fraction alone wins a tie with the same value of a factor.
+      {"0.3*x*sin(6.283185307179586*x)", 0.2999999999994, 0.3, 10, ""},
+      {"0.3*x*sin(6.283185307179586*x)", 0.5000000000024876, 0.5, 2, ""},
+      // Near a factor, but not within a hundred-millionth of it.
+      {"0.3*x*sin(6.283185307179586*x)", 1.88496, 17.0 / 9, 9, ""},
+      {"0.3*x*sin(6.283185307179586*x)", 1.8849555, 17.0 / 9, 9, ""},
+      // A product of two: log(4)*e is no fraction of either with a small
+      // denominator.
+      {"1.3862943611198906*x*sin(2.718281828459045*x)",
+       1.3862943611198906 * 2.718281828459045 * (1 + 1e-11), 1.3862943611198906 * 2.718281828459045,
+       1, "(1.3862943611198906*2.718281828459045)"},
+      // Without such constants, fractions alone.
+      {"x^3", 1.8849555921576, 17.0 / 9, 9, ""},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(std::string(s.f) + " " + std::to_string(s.c));
+    std::optional<Razlomak> r = NajblizaVrijednost(s.c, CinioceFunkcije(s.f));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->vrijednost, s.vrijednost);
+    EXPECT_EQ(r->nazivnik, s.nazivnik);
+    EXPECT_EQ(r->zapis, s.zapis);
+  }
+  EXPECT_FALSE(NajblizaVrijednost(NAN, CinioceFunkcije("0.3*x")));
+}
+
+// Snapping to f's factors on a sample: a fitted factor of 0.3*(2*pi) comes
+// out as that product, written in full, where the score stays at the
+// rounding level; one as near that the sample refuses stays as fitted.
+TEST_F(Dotjerivanje, SnapsToFsFactorsOnlyWhereTheScoreStaysAtTheRoundingLevel) {
+  const struct {
+    const char* opis;
+    const char* f;       // f's text, whose factors are tried
+    const char* uzorak;  // the sample's function
+    const char* c;       // the fitted factor of c*x*cos(2*pi*x) + 0.3*sin(2*pi*x)
+    bool zaokruzen;
+  } slucajevi[] = {
+      {"0.6*pi", "0.3*x*sin(6.283185307179586*x)", "0.3*x*sin(6.283185307179586*x)",
+       "1.8849555921576", true},
+      // The sample's factor is 1.8849555925, 2e-10 from the product: at the
+      // level as fitted, not once snapped.
+      {"near, not it", "0.3*x*sin(6.283185307179586*x)",
+       "0.3*x*sin(6.283185307179586*x)+0.0000000003461241*(x*sin(6.283185307179586*x)/"
+       "6.283185307179586+cos(6.283185307179586*x)/39.47841760435743)",
+       "1.8849555925", false},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.opis);
+    TekstFunkcije = s.f;
+    uzorakOd(s.uzorak, -1, 1);
+    auto dvaPiX = [&] { return op("*", {k("6.283185307179586"), x()}); };
+    Cvor* stablo = op("+", {op("*", {k("0.3"), op("sin", {dvaPiX()})}),
+                            op("*", {k(s.c), op("*", {x(), op("cos", {dvaPiX()})})})});
+    Predlozak p(stablo);
+    delete stablo;
+    const Kazne pocetne = KazneTeksta(p.tekst(p.konstante));
+    ASSERT_LE(pocetne.srednje, PragSrednjih);
+    Prilagodene t{p.konstante, pocetne.kazna, pocetne.srednje, {}, {}};
+    ZaokruziKonstante(p, t, 100);
+    const std::string tekst = t.tekst(p);
+    EXPECT_LE(t.srednje, PragSrednjih);
+    EXPECT_EQ(t.srednje, KazneTeksta(tekst).srednje) << tekst;
+    EXPECT_EQ(tekst.find("(3/10*6.283185307179586)") != std::string::npos, s.zaokruzen) << tekst;
+    if (!s.zaokruzen) {
+      EXPECT_EQ(t.konstante[2], std::strtod(s.c, nullptr)) << tekst;
+    }
+  }
 }
 
 }  // namespace

@@ -47,6 +47,39 @@ TEST(KonstanteFunkcije, ReadBackToTheirBits) {
     EXPECT_EQ(std::strtod(k[i].c_str(), nullptr), tocne[i]) << k[i];
 }
 
+// The factors a derivative's coefficients hold of f: each magnitude once,
+// then each pair, its text in the constants' own digits and its value the
+// evaluator's of that text.
+TEST(CinioceFunkcije, AreFsConstantsAndTheirProductsByTwo) {
+  const struct {
+    const char* f;
+    Tekstovi tekstovi;
+  } slucajevi[] = {
+      {"0.3*x*sin(6.283185307179586*x)",
+       {"0.3", "6.283185307179586", "0.3*0.3", "0.3*6.283185307179586",
+        "6.283185307179586*6.283185307179586"}},
+      {"exp(-0.3*x^2)+0.3", {"0.3", "0.3*0.3"}},
+      {"0.45*x*sin(1.7*x)-x^2.5",
+       {"0.45", "1.7", "2.5", "0.45*0.45", "0.45*1.7", "0.45*2.5", "1.7*1.7", "1.7*2.5",
+        "2.5*2.5"}},
+      {"x^6+x^5+2*x+10", {}},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.f);
+    Tekstovi tekstovi;
+    for (const CinilacFunkcije& c : CinioceFunkcije(s.f)) {
+      tekstovi.push_back(c.tekst);
+      const std::size_t puta = c.tekst.find('*');
+      const double v = puta == std::string::npos
+                           ? std::strtod(c.tekst.c_str(), nullptr)
+                           : std::strtod(c.tekst.c_str(), nullptr) *
+                                 std::strtod(c.tekst.c_str() + puta + 1, nullptr);
+      EXPECT_EQ(c.vrijednost, v) << c.tekst;
+    }
+    EXPECT_EQ(tekstovi, s.tekstovi);
+  }
+}
+
 class KonstanteFunkcijeUVucenju : public NagibarTest {};
 
 // With whole constants, a further draw below one half takes one of f's
