@@ -19,12 +19,14 @@ namespace {
 
 // The front keeps the formula that was scored: the tree with its coefficients
 // written in, built only when the front would keep it.
-// `dodanih`: the nodes the formula adds to the tree, from DobrotaLinearnog.
-void PonudiLinearnoFronti(Jedinka* j, std::size_t dodanih, const VrstaPretrage& vrsta) {
+// `dodanih`: the nodes the formula adds to the tree, and `prilagodba` its
+// fit, both from DobrotaLinearnog.
+void PonudiLinearnoFronti(Jedinka* j, std::size_t dodanih, const VrstaPretrage& vrsta,
+                          const Prilagodba& prilagodba) {
   if (!aktivnaFronta) return;
   OblikStabla(j->korijen);
   if (!aktivnaFronta->primila(j->korijen->velicina + dodanih, j->dobrota)) return;
-  Cvor* s = LinearnoStablo(j->korijen, vrsta);
+  Cvor* s = LinearnoStablo(j->korijen, vrsta, &prilagodba);
   aktivnaFronta->ponudi(s, j->dobrota);
   Pusti(s);
 }
@@ -106,6 +108,8 @@ std::string Jedinka::ToGnu() const { return korijen->ToGnu(); }
 
 void Jedinka::nadiDobrotu(const VrstaPretrage& vrsta) {
   VrednovanjeStabla& v = vrednovanjeStabla();
+  // The fit the front's formula is written from; kept for its room.
+  static Prilagodba prilagodba;
   if (v.vrednuj(korijen, vrsta.poSrednjima ? uzorakSrednjih : uzorak)) {
     // A tree whose root took stored values is one scored before.
     if (PamcenjeDobrotaUkljuceno() && v.imaDobrotu()) {
@@ -117,11 +121,11 @@ void Jedinka::nadiDobrotu(const VrstaPretrage& vrsta) {
     if (PosmatracDobrote) PosmatracDobrote(this);
     if (vrsta.linearno()) {
       std::size_t dodanih = 0;
-      dobrota = DobrotaLinearnog(korijen, vrsta, &dodanih);
+      dobrota = DobrotaLinearnog(korijen, vrsta, &dodanih, &prilagodba);
       // The terms' evaluation took the evaluation's root: back to this tree's.
       v.vrednuj(korijen, uzorakSrednjih);
       v.zapamtiDobrotu(dobrota);
-      PonudiLinearnoFronti(this, dodanih, vrsta);
+      PonudiLinearnoFronti(this, dodanih, vrsta, prilagodba);
       return;
     }
     dobrota = vrsta.poSrednjima ? ZbrojKazniSrednjih(uzorak, v.vrijednosti(), v.greske())
@@ -133,8 +137,8 @@ void Jedinka::nadiDobrotu(const VrstaPretrage& vrsta) {
   if (PosmatracDobrote) PosmatracDobrote(this);
   if (vrsta.linearno()) {
     std::size_t dodanih = 0;
-    dobrota = DobrotaLinearnog(korijen, vrsta, &dodanih);
-    PonudiLinearnoFronti(this, dodanih, vrsta);
+    dobrota = DobrotaLinearnog(korijen, vrsta, &dodanih, &prilagodba);
+    PonudiLinearnoFronti(this, dodanih, vrsta, prilagodba);
     return;
   }
   dobrota = vrsta.poSrednjima ? DobrotaSrednjihStabla(korijen) : DobrotaStabla(korijen);
