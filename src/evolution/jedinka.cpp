@@ -31,6 +31,10 @@ void PonudiLinearnoFronti(Jedinka* j, std::size_t dodanih, const VrstaPretrage& 
   Pusti(s);
 }
 
+// The fit the front's formula is written from, kept for its room; out of
+// nadiDobrotu, whose every call would otherwise test that it is made.
+Prilagodba prilagodba;
+
 }  // namespace
 
 void (*PosmatracDobrote)(const Jedinka* jedinka) = nullptr;
@@ -108,8 +112,6 @@ std::string Jedinka::ToGnu() const { return korijen->ToGnu(); }
 
 void Jedinka::nadiDobrotu(const VrstaPretrage& vrsta) {
   VrednovanjeStabla& v = vrednovanjeStabla();
-  // The fit the front's formula is written from; kept for its room.
-  static Prilagodba prilagodba;
   if (v.vrednuj(korijen, vrsta.poSrednjima ? uzorakSrednjih : uzorak)) {
     // A tree whose root took stored values is one scored before.
     if (PamcenjeDobrotaUkljuceno() && v.imaDobrotu()) {
