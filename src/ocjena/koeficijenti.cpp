@@ -239,13 +239,25 @@ void NajmanjiKvadrati::postavi(const Stupci& a) {
   const std::size_t m = a.m, ld = a.ld;
   w.resize(m * ld);
   u.resize(m);
-  // Each column's length as it stands, before any reflection.
-  duljine.assign(a.p, 0.0);
-  for (std::size_t j = 0; j < a.p; ++j) {
+  // Each column's length as it stands, before any reflection (and of the
+  // right side or the padding beside the last of an odd count).
+  duljine.assign(a.p + 1, 0.0);
+  for (std::size_t j = 0; j < a.p; j += 2) {
+    double zbroj[2] = {0.0, 0.0};
     const double* x = a.a.data() + j;
-    double duljina = 0;
-    for (std::size_t i = 0; i < m; ++i, x += ld) duljina += *x * *x;
-    duljine[j] = std::sqrt(duljina);
+#ifdef __SSE2__
+    __m128d t = _mm_setzero_pd();
+    for (std::size_t i = 0; i < m; ++i, x += ld) {
+      const __m128d y = _mm_loadu_pd(x);
+      t = _mm_add_pd(t, _mm_mul_pd(y, y));
+    }
+    _mm_storeu_pd(zbroj, t);
+#else
+    for (std::size_t i = 0; i < m; ++i, x += ld)
+      for (int k = 0; k < 2; ++k) zbroj[k] += x[k] * x[k];
+#endif
+    duljine[j] = std::sqrt(zbroj[0]);
+    duljine[j + 1] = std::sqrt(zbroj[1]);
   }
 }
 
@@ -291,13 +303,16 @@ bool NajmanjiKvadrati::rijesi(const std::vector<char>& uzeti, std::vector<double
       }
     const std::size_t r = stupci.size();
     if (!uzeti[j] || r >= m) continue;
+    // The column's remainder, taken into u as it is summed.
+    double* v = u.data();
     double duljinaOstatka = 0;
-    for (std::size_t i = r; i < m; ++i) duljinaOstatka += s(i, j) * s(i, j);
+    for (std::size_t i = r; i < m; ++i) {
+      v[i - r] = s(i, j);
+      duljinaOstatka += v[i - r] * v[i - r];
+    }
     duljinaOstatka = std::sqrt(duljinaOstatka);
     if (!(duljinaOstatka > ZANEMARIVO * duljine[j])) continue;
     const double alfa = s(r, j) > 0 ? -duljinaOstatka : duljinaOstatka;
-    double* v = u.data();
-    for (std::size_t i = r; i < m; ++i) v[i - r] = s(i, j);
     v[0] -= alfa;
     double nu = 0;
     for (std::size_t i = 0; i < m - r; ++i) nu += v[i] * v[i];
