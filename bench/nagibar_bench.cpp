@@ -46,6 +46,8 @@
 #include "evolution/jedinka.h"
 #include "evolution/populacija.h"
 #include "input/ulaz.h"
+#include "nagibar/opcije.h"
+#include "nagibar/pretrage.h"
 #include "nagibar/program.h"
 #include "ocjena/koeficijenti.h"
 #include "ocjena/vrednovanje.h"
@@ -209,7 +211,12 @@ Priprema priprema;
 bool srednjiKoraci = false;
 // ... and fit their terms' coefficients.
 bool linearniKoraci = false;
-// The kind of search the timed steps are of, from the two above.
+// The population is matured by a search of the kind the default -j's
+// fitting searches are (its last), and the timed steps are of that kind: the
+// shallow trees with few terms that such a search breeds, not the described
+// search's.
+bool kratkiKoraci = false;
+// The kind of search the timed steps are of, from the three above.
 VrstaPretrage vrstaKoraka;
 
 // Puts copies of the matured members into the working population, puts the
@@ -257,8 +264,11 @@ void sazrij(const std::string& ime) {
   ucitaj(ime);
   priprema.ime = ime;
   vrednovanjeStabla().isprazniZalihu();
+  if (kratkiKoraci)
+    vrstaKoraka = VrstaPretrageBroj(ZADANO_NAJVISE_PRETRAGA - 1, ZADANO_NAJVISE_PRETRAGA,
+                                    FunkcijaJeKvocijent(TekstFunkcije));
   posijaj(SJEME_ZRENJA);
-  priprema.zrela = new Populacija();
+  priprema.zrela = new Populacija(kratkiKoraci ? vrstaKoraka : VrstaPretrage{});
   for (int i = 0; i < KORACI_ZRENJA; ++i) Korak(*priprema.zrela);
   // A real search fills the pool of constants while it builds its first
   // population; full, the pool stays the same during every replay.
@@ -496,16 +506,21 @@ int samoKoraci(const std::string& ime) {
   Fronta fronta;
   aktivnaFronta = &fronta;
   sazrij(ime);
-  vrstaKoraka.poSrednjima = srednjiKoraci;
-  vrstaKoraka.linearni = linearniKoraci;
-  // As the program's searches fit: a quotient at the root where f is one.
-  vrstaKoraka.nazivnik = linearniKoraci && FunkcijaJeKvocijent(TekstFunkcije);
+  if (!kratkiKoraci) {
+    vrstaKoraka.poSrednjima = srednjiKoraci;
+    vrstaKoraka.linearni = linearniKoraci;
+    // As the program's searches fit: a quotient at the root where f is one.
+    vrstaKoraka.nazivnik = linearniKoraci && FunkcijaJeKvocijent(TekstFunkcije);
+  }
   obnovi();
   zagrijavanje();
   obnovi();
+  const long promasaja = vrednovanjeStabla().promasaja;
   Jedinka* b = koraci();
-  std::printf("%s: best after the timed steps %.17g (front: %zu sizes)\n", ime.c_str(), b->dobrota,
-              fronta.velicina());
+  std::printf(
+      "%s: best after the timed steps %.17g (front: %zu sizes, %.3f scores computed a step)\n",
+      ime.c_str(), b->dobrota, fronta.velicina(),
+      static_cast<double>(vrednovanjeStabla().promasaja - promasaja) / KORACI_MJERENJA);
   aktivnaFronta = nullptr;
   priprema.oslobodi();
   return 0;
@@ -517,10 +532,13 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--pretraga") == 0)
     return pretrazi(argv[2], std::atof(argv[3]));
   // "srednje" after the problem: the same steps scored by interval means;
-  // "linearni": so, with their terms' coefficients fitted.
+  // "linearni": so, with their terms' coefficients fitted; "kratki": the
+  // steps of a fitting search from a population such a search matured.
   if ((argc == 3 || (argc == 4 && (std::strcmp(argv[3], "srednje") == 0 ||
-                                   std::strcmp(argv[3], "linearni") == 0))) &&
+                                   std::strcmp(argv[3], "linearni") == 0 ||
+                                   std::strcmp(argv[3], "kratki") == 0))) &&
       std::strcmp(argv[1], "--koraci") == 0) {
+    kratkiKoraci = argc == 4 && std::strcmp(argv[3], "kratki") == 0;
     srednjiKoraci = argc == 4;
     linearniKoraci = argc == 4 && std::strcmp(argv[3], "linearni") == 0;
     return samoKoraci(argv[2]);

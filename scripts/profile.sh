@@ -4,11 +4,12 @@
 # once unprofiled first so that the values' pool is warm) and prints
 # the costliest functions and the share fparser's Parse and Eval take.
 #
-# Usage: scripts/profile.sh [problem from bench/problemi, default polinom] [srednje|linearni]
+# Usage: scripts/profile.sh [problem from bench/problemi, default polinom] [srednje|linearni|kratki]
 # A problem elsewhere is named from bench/problemi, e.g. ../novi/kvocijent.
 # With "srednje", the steps of a search that scores by interval means, from
 # the same matured population (its members rescored so); with "linearni",
-# of one that also fits its terms' coefficients.
+# of one that also fits its terms' coefficients; with "kratki", the steps of
+# a fitting search of the default -j from a population such a search matured.
 # NAGIBAR_JOBS sets the build's parallel jobs (default 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -19,15 +19,21 @@ namespace {
 
 // The front keeps the formula that was scored: the tree with its coefficients
 // written in, built only when the front would keep it.
-// `dodanih`: the nodes the formula adds to the tree, from DobrotaLinearnog.
-void PonudiLinearnoFronti(Jedinka* j, std::size_t dodanih, const VrstaPretrage& vrsta) {
+// `dodanih`: the nodes the formula adds to the tree, and `prilagodba` its
+// fit, both from DobrotaLinearnog.
+void PonudiLinearnoFronti(Jedinka* j, std::size_t dodanih, const VrstaPretrage& vrsta,
+                          const Prilagodba& prilagodba) {
   if (!aktivnaFronta) return;
   OblikStabla(j->korijen);
   if (!aktivnaFronta->primila(j->korijen->velicina + dodanih, j->dobrota)) return;
-  Cvor* s = LinearnoStablo(j->korijen, vrsta);
+  Cvor* s = LinearnoStablo(j->korijen, vrsta, &prilagodba);
   aktivnaFronta->ponudi(s, j->dobrota);
   Pusti(s);
 }
+
+// The fit the front's formula is written from, kept for its room; out of
+// nadiDobrotu, whose every call would otherwise test that it is made.
+Prilagodba prilagodba;
 
 }  // namespace
 
@@ -117,11 +123,11 @@ void Jedinka::nadiDobrotu(const VrstaPretrage& vrsta) {
     if (PosmatracDobrote) PosmatracDobrote(this);
     if (vrsta.linearno()) {
       std::size_t dodanih = 0;
-      dobrota = DobrotaLinearnog(korijen, vrsta, &dodanih);
+      dobrota = DobrotaLinearnog(korijen, vrsta, &dodanih, &prilagodba);
       // The terms' evaluation took the evaluation's root: back to this tree's.
       v.vrednuj(korijen, uzorakSrednjih);
       v.zapamtiDobrotu(dobrota);
-      PonudiLinearnoFronti(this, dodanih, vrsta);
+      PonudiLinearnoFronti(this, dodanih, vrsta, prilagodba);
       return;
     }
     dobrota = vrsta.poSrednjima ? ZbrojKazniSrednjih(uzorak, v.vrijednosti(), v.greske())
@@ -133,8 +139,8 @@ void Jedinka::nadiDobrotu(const VrstaPretrage& vrsta) {
   if (PosmatracDobrote) PosmatracDobrote(this);
   if (vrsta.linearno()) {
     std::size_t dodanih = 0;
-    dobrota = DobrotaLinearnog(korijen, vrsta, &dodanih);
-    PonudiLinearnoFronti(this, dodanih, vrsta);
+    dobrota = DobrotaLinearnog(korijen, vrsta, &dodanih, &prilagodba);
+    PonudiLinearnoFronti(this, dodanih, vrsta, prilagodba);
     return;
   }
   dobrota = vrsta.poSrednjima ? DobrotaSrednjihStabla(korijen) : DobrotaStabla(korijen);

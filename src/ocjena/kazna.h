@@ -105,6 +105,19 @@ inline double SrednjaVrijednost(double lijevo, double sredina, double desno) {
   return ((5.0 * lijevo + 8.0 * sredina) + 5.0 * desno) / 18.0;
 }
 
+#ifdef __SSE2__
+// SrednjaVrijednost of two points at once, lane by lane, the same bits.
+inline __m128d SrednjePar(__m128d lijevo, __m128d sredina, __m128d desno) {
+  const __m128d pet = _mm_set1_pd(5.0);
+  const __m128d t = _mm_add_pd(_mm_mul_pd(pet, lijevo), _mm_mul_pd(_mm_set1_pd(8.0), sredina));
+  return _mm_div_pd(_mm_add_pd(t, _mm_mul_pd(pet, desno)), _mm_set1_pd(18.0));
+}
+#endif
+
+// Whether a step has a rule of its own (see SrednjaKoraka).
+inline bool ImaPravilo(std::nullptr_t) { return false; }
+inline bool ImaPravilo(const GustiKorak* gusti) { return gusti != nullptr; }
+
 // Whether a candidate failed at any node of point i's step: its error
 // marks `greske` over uzorakSrednjih. `gusti` is the step's own rule, or
 // null for the three blocks (nullptr itself where no step has a rule).

@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "evaluator/racun.h"
 #include "ocjena/dobrota_stabla.h"
@@ -29,43 +35,60 @@ void skupi(const Cvor* c, int predznak, ClanoviStabla& k) {
 }
 
 // The values of every term over uzorakSrednjih, term after term, and the
-// error marks at each of the 3n points, ORed over the terms.
+// error marks at each of the 3n points, ORed over the terms. The values are
+// the evaluation's own, held here until otpusti, not copied.
 struct VrijednostiClanova {
-  std::vector<std::vector<double>> v;
+  VrijednostiClanova() = default;
+  ~VrijednostiClanova() { otpusti(); }
+  VrijednostiClanova(const VrijednostiClanova&) = delete;
+  VrijednostiClanova& operator=(const VrijednostiClanova&) = delete;
+  void otpusti() {
+    for (Vrijednosti* x : drzane) x->pusti();
+    drzane.clear();
+  }
+
+  std::vector<Vrijednosti*> drzane;
+  std::vector<const double*> v;
   std::vector<unsigned char> greske;
   // For a quotient: the denominator as bred, its square, and the marks of
   // the terms and the denominator before a zero of either is marked.
-  std::vector<double> d, d2;
+  const double* d = nullptr;
+  std::vector<double> d2;
   std::vector<unsigned char> greskeClanova;
   bool kvadrat = false;  // the fit chose the square of the denominator
   // The values of the denominator the fit is over.
-  const std::vector<double>& nazivnik() const { return kvadrat ? d2 : d; }
+  const double* nazivnik() const { return kvadrat ? d2.data() : d; }
 };
 
 bool izracunajClanove(const ClanoviStabla& k, VrijednostiClanova& w) {
   VrednovanjeStabla& ev = vrednovanjeStabla();
   const std::size_t n3 = uzorakSrednjih.size();
-  w.v.resize(k.clanovi.size());
+  w.otpusti();
+  w.v.clear();
+  w.d = nullptr;
   w.greske.assign(n3, 0);
   w.kvadrat = false;
-  for (std::size_t j = 0; j < k.clanovi.size(); ++j) {
-    // The evaluation only reads a tree's shape and keeps values in its nodes.
-    if (!ev.vrednuj(const_cast<Cvor*>(k.clanovi[j]), uzorakSrednjih)) return false;
-    const double* v = ev.vrijednosti();
-    const unsigned char* g = ev.greske();
-    w.v[j].assign(v, v + n3);
-    for (std::size_t p = 0; p < n3; ++p) w.greske[p] |= g[p];
+  // The evaluation only reads a tree's shape and keeps values in its nodes.
+  auto vrednuj = [&](const Cvor* c) -> const double* {
+    if (!ev.vrednuj(const_cast<Cvor*>(c), uzorakSrednjih)) return nullptr;
+    Vrijednosti* x = ev.vrijednostiKorijena();
+    x->zadrzi();
+    w.drzane.push_back(x);
+    unsigned char* __restrict sve = w.greske.data();
+    const unsigned char* __restrict g = x->greske();
+    for (std::size_t p = 0; p < n3; ++p) sve[p] |= g[p];
+    return x->v();
+  };
+  for (const Cvor* c : k.clanovi) {
+    const double* v = vrednuj(c);
+    if (!v) return false;
+    w.v.push_back(v);
   }
   if (k.nazivnik) {
-    if (!ev.vrednuj(const_cast<Cvor*>(k.nazivnik), uzorakSrednjih)) return false;
-    const double* v = ev.vrijednosti();
-    const unsigned char* g = ev.greske();
-    w.d.assign(v, v + n3);
+    w.d = vrednuj(k.nazivnik);
+    if (!w.d) return false;
     w.d2.resize(n3);
-    for (std::size_t p = 0; p < n3; ++p) {
-      w.greske[p] |= g[p];
-      w.d2[p] = racun::potencija(v[p], 2.0);
-    }
+    for (std::size_t p = 0; p < n3; ++p) w.d2[p] = racun::potencija(w.d[p], 2.0);
     w.greskeClanova = w.greske;
   }
   return true;
@@ -75,82 +98,253 @@ bool izracunajClanove(const ClanoviStabla& k, VrijednostiClanova& w) {
 // by zero fails there, as the written-in tree does.
 void uzmiNazivnik(VrijednostiClanova& w, bool kvadrat) {
   w.kvadrat = kvadrat;
-  const std::vector<double>& d = w.nazivnik();
+  const double* d = w.nazivnik();
   w.greske = w.greskeClanova;
   for (std::size_t p = 0; p < w.greske.size(); ++p) w.greske[p] |= (d[p] == 0);
 }
+
+// The fit's columns and right side over the points that take part, row by
+// row: c0's 1, each term's mean (over the denominator, for a quotient), c''s
+// 1 over it, then the quotient, and a last entry that only pads the row, so
+// that the reflections can run over the columns two at a time.
+struct Stupci {
+  std::vector<double> a;
+  std::size_t m = 0;   // rows
+  std::size_t p = 0;   // columns of coefficients; the right side is column p
+  std::size_t ld = 0;  // entries a row: p + 2
+  double* red(std::size_t i) { return a.data() + i * ld; }
+  const double* red(std::size_t i) const { return a.data() + i * ld; }
+};
 
 // Least squares by Householder reflections, column by column: a column whose
 // part left after the earlier ones is below this fraction of its length adds
 // nothing and gets 0.
 constexpr double ZANEMARIVO = 1e-10;
 
-// Minimises |A c - b| over the columns of A (m rows each) that `uzeti`
+// Applies the reflection I - 2 u u^T over rows r.. of w to its columns j0 ..
+// j0 + 2P - 1: the same products and sums, in the same order, as one column
+// at a time, two columns to a register.
+template <int P>
+void odraziParove(double* w, std::size_t ld, std::size_t r, std::size_t m, const double* u,
+                  std::size_t j0) {
+#ifdef __SSE2__
+  __m128d t[P];
+  for (int k = 0; k < P; ++k) t[k] = _mm_setzero_pd();
+  for (std::size_t i = r; i < m; ++i) {
+    const __m128d ui = _mm_set1_pd(u[i - r]);
+    const double* red = w + i * ld + j0;
+    for (int k = 0; k < P; ++k) t[k] = _mm_add_pd(t[k], _mm_mul_pd(ui, _mm_loadu_pd(red + 2 * k)));
+  }
+  for (int k = 0; k < P; ++k) t[k] = _mm_mul_pd(_mm_set1_pd(2.0), t[k]);
+  for (std::size_t i = r; i < m; ++i) {
+    const __m128d ui = _mm_set1_pd(u[i - r]);
+    double* red = w + i * ld + j0;
+    for (int k = 0; k < P; ++k)
+      _mm_storeu_pd(red + 2 * k, _mm_sub_pd(_mm_loadu_pd(red + 2 * k), _mm_mul_pd(t[k], ui)));
+  }
+#else
+  for (std::size_t j = j0; j < j0 + 2 * P; ++j) {
+    double t = 0;
+    for (std::size_t i = r; i < m; ++i) t += u[i - r] * w[i * ld + j];
+    for (std::size_t i = r; i < m; ++i) w[i * ld + j] -= 2 * t * u[i - r];
+  }
+#endif
+}
+
+// The reflection applied to columns j0 .. kraj - 1 (and to the padding after
+// an odd count): at most five pairs at a time, all held in registers.
+void odrazi(double* w, std::size_t ld, std::size_t r, std::size_t m, const double* u,
+            std::size_t j0, std::size_t kraj) {
+  using Parovi =
+      void (*)(double*, std::size_t, std::size_t, std::size_t, const double*, std::size_t);
+  static constexpr Parovi PO_PAROVA[] = {odraziParove<1>, odraziParove<2>, odraziParove<3>,
+                                         odraziParove<4>, odraziParove<5>};
+  constexpr std::size_t NAJVISE_PAROVA = std::size(PO_PAROVA);
+  while (j0 < kraj) {
+    const std::size_t parova = std::min(NAJVISE_PAROVA, (kraj - j0 + 1) / 2);
+    PO_PAROVA[parova - 1](w, ld, r, m, u, j0);
+    j0 += 2 * parova;
+  }
+}
+
+// n doubles from `od` to `u`, eight at a time: a fit copies its columns at
+// every solve, and a loop of its own stays a loop (GCC would call memcpy,
+// which copies a few kilobytes by a string instruction that callgrind
+// counts byte by byte).
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+#endif
+void kopiraj(double* __restrict u, const double* __restrict od, std::size_t n) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  for (; i + 8 <= n; i += 8) {
+    const __m128d a = _mm_loadu_pd(od + i), b = _mm_loadu_pd(od + i + 2);
+    const __m128d c = _mm_loadu_pd(od + i + 4), d = _mm_loadu_pd(od + i + 6);
+    _mm_storeu_pd(u + i, a);
+    _mm_storeu_pd(u + i + 2, b);
+    _mm_storeu_pd(u + i + 4, c);
+    _mm_storeu_pd(u + i + 6, d);
+  }
+#endif
+  for (; i < n; ++i) u[i] = od[i];
+}
+
+// Minimises |A c - b| over the columns of A (its m rows) that `uzeti`
 // marks, the others getting 0; `ostatak` is the sum of the squared
 // residuals. False when the result is not finite.
-bool najmanjiKvadrati(const std::vector<std::vector<double>>& stupciA,
-                      const std::vector<double>& b0, const std::vector<char>& uzeti,
-                      std::vector<double>& c, double& ostatak) {
-  // Kept between calls: a search fits a tree in every step.
-  static std::vector<std::vector<double>> a, odrazi;
-  static std::vector<double> b, dijagonala;
-  static std::vector<std::size_t> stupci;  // the kept columns, in order
-  a = stupciA;
-  b = b0;
-  odrazi.clear();
-  dijagonala.clear();
-  stupci.clear();
-  const std::size_t m = b.size();
-  const std::size_t p = a.size();
-  c.assign(p, 0.0);
-  for (std::size_t j = 0; j < p; ++j) {
-    if (!uzeti[j]) continue;
-    std::vector<double>& s = a[j];
-    double duljina = 0;
-    for (double x : s) duljina += x * x;
-    duljina = std::sqrt(duljina);
-    for (std::size_t r = 0; r < odrazi.size(); ++r) {
-      const std::vector<double>& u = odrazi[r];
-      double t = 0;
-      for (std::size_t i = r; i < m; ++i) t += u[i - r] * s[i];
-      for (std::size_t i = r; i < m; ++i) s[i] -= 2 * t * u[i - r];
+//
+// Each reflection is applied to every later column and to b as soon as it
+// is made: every column still meets the reflections of the columns before
+// it in their order, and b all of them, so the results are those of
+// reflecting one column at a time.
+//
+// Where the same A is solved again with other columns taken (bezSuvisnih),
+// a solve may keep its state before chosen columns; a later one whose marks
+// before such a column are the same starts there: what comes before a column
+// depends on the columns before it and their marks alone, so the bits are
+// those of a solve from the start.
+class NajmanjiKvadrati {
+ public:
+  // A for the solves that follow, which it must outlive; no state is kept yet.
+  void postavi(const Stupci& a);
+  // `zapamti`: the columns before which this solve keeps its state (at most
+  // STANJA of them count).
+  bool rijesi(const std::vector<char>& uzeti, std::vector<double>& c, double& ostatak,
+              std::initializer_list<std::size_t> zapamti = {});
+
+ private:
+  static constexpr std::size_t STANJA = 3;
+  struct Stanje {
+    std::size_t stupac = 0;   // the state before this column ...
+    std::vector<char> uzeti;  // ... of a solve with these marks
+    std::vector<double> w;
+    std::vector<std::size_t> stupci;
+    std::vector<double> dijagonala;
+    bool ima = false;
+  };
+
+  double& s(std::size_t i, std::size_t j) { return w[i * A->ld + j]; }
+  void spremi(std::size_t j, const std::vector<char>& uzeti);
+
+  const Stupci* A = nullptr;
+  std::vector<double> w, u, duljine, dijagonala;
+  std::vector<std::size_t> stupci;  // the kept columns, in order
+  Stanje stanja[STANJA];
+  std::size_t sljedeceStanje = 0;
+};
+
+void NajmanjiKvadrati::postavi(const Stupci& a) {
+  A = &a;
+  for (Stanje& st : stanja) st.ima = false;
+  const std::size_t m = a.m, ld = a.ld;
+  w.resize(m * ld);
+  u.resize(m);
+  // Each column's length as it stands, before any reflection (and of the
+  // right side or the padding beside the last of an odd count).
+  duljine.assign(a.p + 1, 0.0);
+  for (std::size_t j = 0; j < a.p; j += 2) {
+    double zbroj[2] = {0.0, 0.0};
+    const double* x = a.a.data() + j;
+#ifdef __SSE2__
+    __m128d t = _mm_setzero_pd();
+    for (std::size_t i = 0; i < m; ++i, x += ld) {
+      const __m128d y = _mm_loadu_pd(x);
+      t = _mm_add_pd(t, _mm_mul_pd(y, y));
     }
-    const std::size_t r = odrazi.size();
-    if (r >= m) continue;
+    _mm_storeu_pd(zbroj, t);
+#else
+    for (std::size_t i = 0; i < m; ++i, x += ld)
+      for (int k = 0; k < 2; ++k) zbroj[k] += x[k] * x[k];
+#endif
+    duljine[j] = std::sqrt(zbroj[0]);
+    duljine[j + 1] = std::sqrt(zbroj[1]);
+  }
+}
+
+void NajmanjiKvadrati::spremi(std::size_t j, const std::vector<char>& uzeti) {
+  Stanje& st = stanja[sljedeceStanje];
+  sljedeceStanje = (sljedeceStanje + 1) % STANJA;
+  st.stupac = j;
+  st.uzeti = uzeti;
+  st.w.resize(w.size());
+  kopiraj(st.w.data(), w.data(), w.size());
+  st.stupci = stupci;
+  st.dijagonala = dijagonala;
+  st.ima = true;
+}
+
+bool NajmanjiKvadrati::rijesi(const std::vector<char>& uzeti, std::vector<double>& c,
+                              double& ostatak, std::initializer_list<std::size_t> zapamti) {
+  const std::size_t m = A->m, p = A->p, ld = A->ld;
+  c.assign(p, 0.0);
+  // The kept state furthest on whose marks before it are these.
+  const Stanje* polazno = nullptr;
+  for (const Stanje& st : stanja)
+    if (st.ima && (!polazno || st.stupac > polazno->stupac) &&
+        std::equal(uzeti.begin(), uzeti.begin() + static_cast<std::ptrdiff_t>(st.stupac),
+                   st.uzeti.begin()))
+      polazno = &st;
+  std::size_t od = 0;
+  if (polazno) {
+    od = polazno->stupac;
+    kopiraj(w.data(), polazno->w.data(), w.size());
+    stupci = polazno->stupci;
+    dijagonala = polazno->dijagonala;
+  } else {
+    kopiraj(w.data(), A->a.data(), m * ld);
+    stupci.clear();
+    dijagonala.clear();
+  }
+  for (std::size_t j = od; j < p; ++j) {
+    for (std::size_t z : zapamti)
+      if (z == j && j > od) {
+        spremi(j, uzeti);
+        break;
+      }
+    const std::size_t r = stupci.size();
+    if (!uzeti[j] || r >= m) continue;
+    // The column's remainder, taken into u as it is summed.
+    double* v = u.data();
     double duljinaOstatka = 0;
-    for (std::size_t i = r; i < m; ++i) duljinaOstatka += s[i] * s[i];
+    for (std::size_t i = r; i < m; ++i) {
+      v[i - r] = s(i, j);
+      duljinaOstatka += v[i - r] * v[i - r];
+    }
     duljinaOstatka = std::sqrt(duljinaOstatka);
-    if (!(duljinaOstatka > ZANEMARIVO * duljina)) continue;
-    const double alfa = s[r] > 0 ? -duljinaOstatka : duljinaOstatka;
-    std::vector<double>& u =
-        odrazi.emplace_back(s.begin() + static_cast<std::ptrdiff_t>(r), s.end());
-    u[0] -= alfa;
+    if (!(duljinaOstatka > ZANEMARIVO * duljine[j])) continue;
+    const double alfa = s(r, j) > 0 ? -duljinaOstatka : duljinaOstatka;
+    v[0] -= alfa;
     double nu = 0;
-    for (double x : u) nu += x * x;
+    for (std::size_t i = 0; i < m - r; ++i) nu += v[i] * v[i];
     nu = std::sqrt(nu);
-    for (double& x : u) x /= nu;
+    for (std::size_t i = 0; i < m - r; ++i) v[i] /= nu;
     // The reflection takes the column's remainder to (alfa, 0, ..., 0).
-    s[r] = alfa;
+    s(r, j) = alfa;
     stupci.push_back(j);
     dijagonala.push_back(alfa);
+    odrazi(w.data(), ld, r, m, v, j + 1, p + 1);
   }
-  for (std::size_t r = 0; r < odrazi.size(); ++r) {
-    const std::vector<double>& u = odrazi[r];
-    double t = 0;
-    for (std::size_t i = r; i < m; ++i) t += u[i - r] * b[i];
-    for (std::size_t i = r; i < m; ++i) b[i] -= 2 * t * u[i - r];
-  }
+  const std::size_t zadrzanih = stupci.size();
   ostatak = 0;
-  for (std::size_t i = odrazi.size(); i < m; ++i) ostatak += b[i] * b[i];
+  for (std::size_t i = zadrzanih; i < m; ++i) ostatak += s(i, p) * s(i, p);
   // Back substitution over the kept columns: row r of R holds column
   // stupci[q]'s entry r for q >= r.
-  for (std::size_t r = odrazi.size(); r-- > 0;) {
-    double t = b[r];
-    for (std::size_t q = r + 1; q < stupci.size(); ++q) t -= a[stupci[q]][r] * c[stupci[q]];
+  for (std::size_t r = zadrzanih; r-- > 0;) {
+    double t = s(r, p);
+    for (std::size_t q = r + 1; q < zadrzanih; ++q) t -= s(r, stupci[q]) * c[stupci[q]];
     c[stupci[r]] = t / dijagonala[r];
     if (!std::isfinite(c[stupci[r]])) return false;
   }
   return std::isfinite(ostatak);
+}
+
+// A fit of all the columns of A.
+bool najmanjiKvadrati(const Stupci& A, const std::vector<char>& uzeti, std::vector<double>& c,
+                      double& ostatak) {
+  // Kept between calls: a search fits a tree in every step.
+  static NajmanjiKvadrati k;
+  k.postavi(A);
+  return k.rijesi(uzeti, c, ostatak);
 }
 
 // Once the fit is the derivative to rounding, the terms it needs and no
@@ -158,22 +352,28 @@ bool najmanjiKvadrati(const std::vector<std::vector<double>>& stupciA,
 // the others alone still fit to the rounding level. Terms that only fit the
 // quotients' noise go, and the factors left are the true ones to rounding,
 // which the report can then write as the numbers they are.
-void bezSuvisnih(const std::vector<std::vector<double>>& a, const std::vector<double>& b,
-                 std::vector<double>& c) {
-  const std::size_t p = a.size();
+void bezSuvisnih(const Stupci& a, std::vector<double>& c) {
+  const std::size_t p = a.p;
   std::vector<std::pair<double, std::size_t>> udjeli;
   for (std::size_t j = 0; j < p; ++j) {
     double d = 0;
-    for (double x : a[j]) d += x * x;
+    for (std::size_t i = 0; i < a.m; ++i) d += a.red(i)[j] * a.red(i)[j];
     udjeli.push_back({std::fabs(c[j]) * std::sqrt(d), j});
   }
   std::sort(udjeli.begin(), udjeli.end());
   std::vector<char> uzeti(p, 1);
   std::vector<double> novi;
-  for (const auto& [udio, j] : udjeli) {
+  static NajmanjiKvadrati kvadrati;
+  kvadrati.postavi(a);
+  for (std::size_t t = 0; t < udjeli.size(); ++t) {
+    const std::size_t j = udjeli[t].second;
     uzeti[j] = 0;
     double ostatak = 0;
-    if (najmanjiKvadrati(a, b, uzeti, novi, ostatak) && ostatak <= PragSrednjih)
+    // The next solve parts from this one before the next column tried, or
+    // before this one where this one's drop does not hold.
+    const std::size_t sljedeci = t + 1 < udjeli.size() ? udjeli[t + 1].second : p;
+    if (kvadrati.rijesi(uzeti, novi, ostatak, {std::min(j, sljedeci), sljedeci}) &&
+        ostatak <= PragSrednjih)
       c = novi;
     else
       uzeti[j] = 1;
@@ -189,7 +389,7 @@ void vrijednostiKostura(const Cvor* c, const std::vector<double>& koef, const Vr
   const std::size_t n3 = izlaz.size();
   if (!jeZbroj(c) && !jeRazlika(c)) {
     const double f = koef[j + 1];
-    const std::vector<double>& v = w.v[j];
+    const double* v = w.v[j];
     for (std::size_t p = 0; p < n3; ++p) izlaz[p] = racun::umnozak(f, v[p]);
     ++j;
     return;
@@ -223,40 +423,74 @@ bool imaOperaciju(const char* naziv) {
 // The fit's columns and right side over the points that take part: c0's
 // column of ones, then each term's means (over the denominator, for a
 // quotient), then c''s.
-void napuniStupce(const ClanoviStabla& k, const VrijednostiClanova& w,
-                  std::vector<std::vector<double>>& stupci, std::vector<double>& desno) {
+// Each term's mean (over the denominator, for a quotient; then c''s 1 over
+// it) at every point by the three blocks, two points at a time: `srednje`
+// holds n of them for each column after c0's. A step with a rule of its own
+// is taken apart, where its row is filled.
+void srednjeBlokova(const ClanoviStabla& k, const VrijednostiClanova& w, std::size_t n,
+                    std::vector<double>& srednje) {
+  const std::size_t broj = k.clanovi.size();
+  const std::size_t stupaca = broj + (k.nazivnik ? 1 : 0);
+  srednje.resize(stupaca * n);
+  const double* d = k.nazivnik ? w.nazivnik() : nullptr;
+  for (std::size_t j = 0; j < stupaca; ++j) {
+    double* __restrict s = srednje.data() + j * n;
+    const double* v = j < broj ? w.v[j] : nullptr;
+    std::size_t i = 0;
+#ifdef __SSE2__
+    for (; i + 2 <= n; i += 2) {
+      __m128d t[3];
+      for (std::size_t b = 0; b < 3; ++b) {
+        const std::size_t p = b * n + i;
+        if (!d)
+          t[b] = _mm_loadu_pd(v + p);
+        else
+          t[b] = _mm_div_pd(v ? _mm_loadu_pd(v + p) : _mm_set1_pd(1.0), _mm_loadu_pd(d + p));
+      }
+      _mm_storeu_pd(s + i, SrednjePar(t[0], t[1], t[2]));
+    }
+#endif
+    for (; i < n; ++i) {
+      auto x = [&](std::size_t p) { return d ? (v ? v[p] : 1.0) / d[p] : v[p]; };
+      s[i] = SrednjaVrijednost(x(i), x(n + i), x(2 * n + i));
+    }
+  }
+}
+
+// The fit's columns and right side over the points that take part: c0's
+// column of ones, then each term's means (over the denominator, for a
+// quotient), then c''s.
+void napuniStupce(const ClanoviStabla& k, const VrijednostiClanova& w, Stupci& stupci) {
   const std::size_t n = uzorak.size();
   const std::size_t broj = k.clanovi.size();
   const std::size_t stupaca = broj + 1 + (k.nazivnik ? 1 : 0);
-  static std::vector<double> red;
-  stupci.resize(stupaca);
-  for (std::vector<double>& s : stupci) s.clear();
-  desno.clear();
-  red.resize(stupaca - 1);
+  static std::vector<double> srednje;
+  stupci.p = stupaca;
+  stupci.ld = stupaca + 2;
+  stupci.m = 0;
+  stupci.a.resize(n * stupci.ld);
+  srednjeBlokova(k, w, n, srednje);
   // For a quotient, term j's value at node p over the denominator; c''s
   // column, j = broj, is 1 over it.
-  const std::vector<double>& d = w.nazivnik();
-  auto clan = [&](std::size_t j, std::size_t p) { return (j < broj ? w.v[j][p] : 1.0) / d[p]; };
+  const double* d = k.nazivnik ? w.nazivnik() : nullptr;
+  auto clan = [&](std::size_t j, std::size_t p) {
+    return d ? (j < broj ? w.v[j][p] : 1.0) / d[p] : w.v[j][p];
+  };
   ZaSvakiKorak(n, [&](std::size_t i, auto gusti) {
     if (uzorak[i].greska != 0 || GreskaKoraka(i, n, gusti, w.greske.data())) return;
-    bool konacno = std::isfinite(uzorak[i].y);
-    // The plain sums apart: the step of such a search costs what it did.
-    if (k.nazivnik) {
-      for (std::size_t j = 0; j + 1 < stupaca && konacno; ++j) {
-        red[j] = SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return clan(j, p); });
-        konacno = std::isfinite(red[j]);
-      }
-    } else {
-      for (std::size_t j = 0; j < broj && konacno; ++j) {
-        const std::vector<double>& v = w.v[j];
-        red[j] = SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return v[p]; });
-        konacno = std::isfinite(red[j]);
-      }
+    if (!std::isfinite(uzorak[i].y)) return;
+    // The means go straight into the next row, which counts once all are finite.
+    double* red = stupci.red(stupci.m);
+    for (std::size_t j = 0; j + 1 < stupaca; ++j) {
+      red[j + 1] = ImaPravilo(gusti)
+                       ? SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return clan(j, p); })
+                       : srednje[j * n + i];
+      if (!std::isfinite(red[j + 1])) return;
     }
-    if (!konacno) return;
-    stupci[0].push_back(1.0);
-    for (std::size_t j = 0; j + 1 < stupaca; ++j) stupci[j + 1].push_back(red[j]);
-    desno.push_back(uzorak[i].y);
+    red[0] = 1.0;
+    red[stupaca] = uzorak[i].y;
+    red[stupaca + 1] = 0.0;
+    ++stupci.m;
   });
 }
 
@@ -267,41 +501,40 @@ bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
   if (!izracunajClanove(k, w)) return false;
   const std::size_t broj = k.clanovi.size();
   const std::size_t stupaca = broj + 1 + (k.nazivnik ? 1 : 0);
-  static std::vector<std::vector<double>> stupci;
-  static std::vector<double> desno, c;
+  // Over the denominator as bred, and over its square.
+  static Stupci prvi, drugi;
+  static std::vector<double> c;
   static std::vector<char> sviStupci;
   sviStupci.assign(stupaca, 1);
   double ostatak = 0;
   if (k.nazivnik) uzmiNazivnik(w, false);
-  napuniStupce(k, w, stupci, desno);
-  bool prilagoden =
-      desno.size() >= stupaca && najmanjiKvadrati(stupci, desno, sviStupci, c, ostatak);
+  napuniStupce(k, w, prvi);
+  const Stupci* stupci = &prvi;
+  bool prilagoden = prvi.m >= stupaca && najmanjiKvadrati(prvi, sviStupci, c, ostatak);
   if (k.nazivnik && imaOperaciju("^")) {
     // A quotient's derivative is over the square of its denominator: where
     // the search bred the denominator of f, the fit over its square is the
     // derivative's. It is taken where it fits more points, or as many better.
     static std::vector<double> c2;
-    const std::size_t tocaka = prilagoden ? desno.size() : 0;
+    const std::size_t tocaka = prilagoden ? prvi.m : 0;
     uzmiNazivnik(w, true);
-    napuniStupce(k, w, stupci, desno);
+    napuniStupce(k, w, drugi);
     double ostatak2 = 0;
-    const bool prilagoden2 =
-        desno.size() >= stupaca && najmanjiKvadrati(stupci, desno, sviStupci, c2, ostatak2);
-    if (prilagoden2 && (desno.size() > tocaka || (desno.size() == tocaka && ostatak2 < ostatak))) {
+    const bool prilagoden2 = drugi.m >= stupaca && najmanjiKvadrati(drugi, sviStupci, c2, ostatak2);
+    if (prilagoden2 && (drugi.m > tocaka || (drugi.m == tocaka && ostatak2 < ostatak))) {
       prilagoden = true;
       ostatak = ostatak2;
       c.swap(c2);
+      stupci = &drugi;
     } else {
       uzmiNazivnik(w, false);
-      // The columns over the denominator as bred again, where they are needed.
-      if (prilagoden && ostatak <= PragSrednjih) napuniStupce(k, w, stupci, desno);
     }
   }
   koef.assign(stupaca, 0.0);
   for (std::size_t j = 0; j < broj; ++j) koef[j + 1] = k.predznaci[j];
   if (prilagoden) {
     // Every point counts in the fit (none fails), so the score is the fit's.
-    if (ostatak <= PragSrednjih && desno.size() == tocakaUzorka()) bezSuvisnih(stupci, desno, c);
+    if (ostatak <= PragSrednjih && stupci->m == tocakaUzorka()) bezSuvisnih(*stupci, c);
     koef[0] = c[0];
     if (k.nazivnik) koef.back() = c.back();
     for (std::size_t j = 0; j < broj; ++j) koef[j + 1] = k.predznaci[j] < 0 ? -c[j + 1] : c[j + 1];
@@ -363,11 +596,12 @@ std::size_t dodanihCvorova(const ClanoviStabla& k, bool kvadrat) {
   return 2 * k.clanovi.size() + 2 + (k.nazivnik ? 2 : 0) + (k.nazivnik && kvadrat ? 2 : 0);
 }
 
-}  // namespace
-
-ClanoviStabla Clanovi(const Cvor* korijen, const VrstaPretrage& vrsta) {
-  ClanoviStabla k;
+// Clanovi into `k`, whose vectors keep their room.
+void napuniClanove(const Cvor* korijen, const VrstaPretrage& vrsta, ClanoviStabla& k) {
+  k.clanovi.clear();
+  k.predznaci.clear();
   k.kostur = korijen;
+  k.nazivnik = nullptr;
   if (vrsta.kvocijentUKorijenu() && korijen->djeca.size() == 2 && korijen->vrsta->naziv == "/" &&
       imaOperaciju("/")) {
     k.kostur = korijen->djeca[0];
@@ -381,6 +615,13 @@ ClanoviStabla Clanovi(const Cvor* korijen, const VrstaPretrage& vrsta) {
   } else {
     k.cijeloStablo = k.clanovi.size() == 1;
   }
+}
+
+}  // namespace
+
+ClanoviStabla Clanovi(const Cvor* korijen, const VrstaPretrage& vrsta) {
+  ClanoviStabla k;
+  napuniClanove(korijen, vrsta, k);
   return k;
 }
 
@@ -389,45 +630,65 @@ bool Koeficijenti(Cvor* korijen, const VrstaPretrage& vrsta, std::vector<double>
   return koeficijentiIVrijednosti(Clanovi(korijen, vrsta), w, koeficijenti);
 }
 
-double DobrotaLinearnog(Cvor* korijen, const VrstaPretrage& vrsta, std::size_t* dodanih) {
-  const ClanoviStabla k = Clanovi(korijen, vrsta);
+double DobrotaLinearnog(Cvor* korijen, const VrstaPretrage& vrsta, std::size_t* dodanih,
+                        Prilagodba* prilagodba) {
+  // Kept between calls: a search scores a tree in every step.
+  static ClanoviStabla k;
   static VrijednostiClanova w;
   static std::vector<double> koef, vrijednosti;
   static std::vector<std::vector<double>> spremnici;
+  napuniClanove(korijen, vrsta, k);
   const bool prilagoden = koeficijentiIVrijednosti(k, w, koef);
   if (dodanih) *dodanih = dodanihCvorova(k, prilagoden && w.kvadrat);
-  if (!prilagoden) return DobrotaSrednjihStabla(korijen);
+  if (prilagodba) {
+    prilagodba->prilagodena = prilagoden;
+    prilagodba->kvadrat = prilagoden && w.kvadrat;
+    prilagodba->koeficijenti.assign(koef.begin(), prilagoden ? koef.end() : koef.begin());
+  }
+  if (!prilagoden) {
+    w.otpusti();
+    return DobrotaSrednjihStabla(korijen);
+  }
   vrijednosti.resize(uzorakSrednjih.size());
   std::size_t j = 0;
   if (k.cijeloStablo) {
+    const double* v = w.v[0];
     for (std::size_t p = 0; p < vrijednosti.size(); ++p)
-      vrijednosti[p] = racun::umnozak(koef[1], w.v[0][p]);
+      vrijednosti[p] = racun::umnozak(koef[1], v[p]);
   } else {
     spremnici.resize(NAJVISE_CLANOVA);
     vrijednostiKostura(k.kostur, koef, w, j, vrijednosti, 0, spremnici);
   }
   if (k.nazivnik) {
     const double crtica = koef.back();
-    const std::vector<double>& d = w.nazivnik();
+    const double* d = w.nazivnik();
     for (std::size_t p = 0; p < vrijednosti.size(); ++p) {
       int greska = 0;
       vrijednosti[p] = racun::kolicnik(racun::zbroj(crtica, vrijednosti[p]), d[p], greska);
     }
   }
   for (double& v : vrijednosti) v = racun::zbroj(koef[0], v);
-  return ZbrojKazniSrednjih(uzorak, vrijednosti.data(), w.greske.data());
+  const double dobrota = ZbrojKazniSrednjih(uzorak, vrijednosti.data(), w.greske.data());
+  w.otpusti();
+  return dobrota;
 }
 
-Cvor* LinearnoStablo(Cvor* korijen, const VrstaPretrage& vrsta) {
+Cvor* LinearnoStablo(Cvor* korijen, const VrstaPretrage& vrsta, const Prilagodba* prilagodba) {
   const ClanoviStabla k = Clanovi(korijen, vrsta);
-  VrijednostiClanova w;
-  std::vector<double> koef;
-  if (!koeficijentiIVrijednosti(k, w, koef)) return new Cvor(korijen);
+  Prilagodba vlastita;
+  if (!prilagodba) {
+    VrijednostiClanova w;
+    vlastita.prilagodena = koeficijentiIVrijednosti(k, w, vlastita.koeficijenti);
+    vlastita.kvadrat = w.kvadrat;
+    prilagodba = &vlastita;
+  }
+  if (!prilagodba->prilagodena) return new Cvor(korijen);
+  const std::vector<double>& koef = prilagodba->koeficijenti;
   std::size_t j = 0;
   Cvor* kostur = upisi(k.kostur, koef, j, k.cijeloStablo);
   if (k.nazivnik) {
     Cvor* d = new Cvor(k.nazivnik);
-    if (w.kvadrat) d = operacija("^", d, konstanta(2.0));
+    if (prilagodba->kvadrat) d = operacija("^", d, konstanta(2.0));
     kostur = operacija("/", operacija("+", konstanta(koef.back()), kostur), d);
   }
   return operacija("+", konstanta(koef[0]), kostur);

@@ -42,6 +42,15 @@ struct ClanoviStabla {
 };
 ClanoviStabla Clanovi(const Cvor* korijen, const VrstaPretrage& vrsta);
 
+// The fit of a tree: its coefficients as Koeficijenti gives them, and
+// whether a quotient is over the square of its denominator; none where the
+// tree stands as it is.
+struct Prilagodba {
+  std::vector<double> koeficijenti;
+  bool kvadrat = false;
+  bool prilagodena = false;
+};
+
 // The coefficients that fit the interval means of the terms of `korijen` over
 // uzorakSrednjih to the quotients of uzorak by least squares: c0 first, then
 // each term's factor as written into the tree (its sign taken in), then c'
@@ -61,12 +70,17 @@ bool Koeficijenti(Cvor* korijen, const VrstaPretrage& vrsta, std::vector<double>
 // Where `dodanih` is given, it receives the nodes that formula adds to the
 // tree: CvorovaLinearnog(korijen) is korijen's count and these, without
 // fitting again (a search asks it of every tree it scores).
-double DobrotaLinearnog(Cvor* korijen, const VrstaPretrage& vrsta, std::size_t* dodanih = nullptr);
+// Where `prilagodba` is given, it receives the fit, for LinearnoStablo.
+double DobrotaLinearnog(Cvor* korijen, const VrstaPretrage& vrsta, std::size_t* dodanih = nullptr,
+                        Prilagodba* prilagodba = nullptr);
 
 // The tree with its coefficients written in: a new tree (the caller lets go
 // of it with Pusti), whose constants are written exactly and kept for as long
 // as the process runs. A tree the evaluation cannot take comes back as a copy.
-Cvor* LinearnoStablo(Cvor* korijen, const VrstaPretrage& vrsta);
+// With `prilagodba`, the fit DobrotaLinearnog gave this tree as it stands,
+// which is then not made again.
+Cvor* LinearnoStablo(Cvor* korijen, const VrstaPretrage& vrsta,
+                     const Prilagodba* prilagodba = nullptr);
 
 // The node count of LinearnoStablo(korijen), without building it; the
 // tree's kept node counts must be known (OblikStabla).

@@ -52,6 +52,9 @@ class VrednovanjeStabla {
   // translator). The results stay valid until the next call.
   bool vrednuj(Cvor* korijen, const std::vector<Tocka>& uzorak);
   const double* vrijednosti() const { return korijen->v(); }
+  // The root's values themselves, for a caller that holds them (zadrzi)
+  // beyond the next call.
+  Vrijednosti* vrijednostiKorijena() const { return korijen; }
   // Nonzero where the tree cannot be evaluated.
   const unsigned char* greske() const { return korijen->greske(); }
   // The fitness stored with the root's values, if one is.

@@ -332,4 +332,78 @@ TEST_F(KoeficijentiTest, ASearchKeepsItsFormulasInTheFrontAndStopsAtTheDerivativ
   delete najbolja;
 }
 
+// A fit depends on its tree alone: a child that shares all but one term with
+// its parent, fitted right after the parent (whose values, columns and
+// solves the fit keeps buffers of), gets the coefficients and the score, to
+// the bit, that it gets after an unrelated tree of more terms. The pairs fit
+// at the rounding level (where terms are dropped one by one), over a
+// quotient's denominator and its square, or with a term that fails at some
+// points.
+TEST_F(KoeficijentiTest, AChildsFitIsItsOwnWhateverWasFittedBefore) {
+  omoguci({"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"});
+  vrsta.nazivnik = true;
+  auto kvx = [&] { return op("*", {x(), x()}); };
+  auto d = [&] { return op("+", {k("1.000000"), kvx()}); };
+  const struct {
+    const char* f;
+    double a, b;
+    std::function<Cvor*()> roditelj, dijete;
+  } slucajevi[] = {
+      {"x^3+x^2+x", -1, 1,
+       [&] {
+         return op("+", {op("+", {kvx(), x()}), k("1.000000")});
+       },
+       [&] {
+         return op("+", {op("+", {kvx(), x()}), op("*", {kvx(), x()})});
+       }},
+      {"x^3+x^2+x", -1, 1,
+       [&] {
+         return op("+", {op("+", {kvx(), x()}), k("1.000000")});
+       },
+       [&] {
+         return op("-", {op("+", {kvx(), op("cos", {x()})}), k("1.000000")});
+       }},
+      {"x/(1+x^2)", 0, 3,
+       [&] {
+         return op("/", {op("+", {kvx(), k("1.000000")}), d()});
+       },
+       [&] {
+         return op("/", {op("+", {kvx(), x()}), d()});
+       }},
+      {"x*log(x)", 0.5, 3,
+       [&] {
+         return op("+", {op("ln", {x()}), x()});
+       },
+       [&] {
+         return op("+", {op("ln", {op("-", {x(), k("1.000000")})}), x()});
+       }},
+  };
+  auto drugo = [&] {
+    return op("+", {op("+", {op("sin", {x()}), op("exp", {x()})}),
+                    op("-", {op("cos", {x()}), op("+", {kvx(), op("ln", {d()})})})});
+  };
+  for (const auto& c : slucajevi) {
+    SCOPED_TRACE(c.f);
+    uzorakOd(c.f, c.a, c.b);
+    Cvor* r = c.roditelj();
+    Cvor* t = c.dijete();
+    Cvor* o = drugo();
+    std::vector<double> prije, poslijeDrugog, poslijeRoditelja;
+    ASSERT_TRUE(Koeficijenti(o, vrsta, prije));
+    ASSERT_TRUE(Koeficijenti(t, vrsta, poslijeDrugog));
+    DobrotaLinearnog(o, vrsta);
+    const double dobrotaPoslijeDrugog = DobrotaLinearnog(t, vrsta);
+    ASSERT_TRUE(Koeficijenti(r, vrsta, prije));
+    ASSERT_TRUE(Koeficijenti(t, vrsta, poslijeRoditelja));
+    DobrotaLinearnog(r, vrsta);
+    EXPECT_EQ(bitovi(DobrotaLinearnog(t, vrsta)), bitovi(dobrotaPoslijeDrugog));
+    ASSERT_EQ(poslijeRoditelja.size(), poslijeDrugog.size());
+    for (std::size_t i = 0; i < poslijeDrugog.size(); ++i)
+      EXPECT_EQ(bitovi(poslijeRoditelja[i]), bitovi(poslijeDrugog[i])) << i;
+    Pusti(o);
+    Pusti(t);
+    Pusti(r);
+  }
+}
+
 }  // namespace
