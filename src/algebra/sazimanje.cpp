@@ -139,14 +139,18 @@ double bitova(const numeric& n) {
 }
 
 // The largest size of a number that raising e to a power would raise too:
-// GiNaC distributes a power over a product, (c*x)^n being c^n*x^n, but not
-// over a sum or into a function.
+// GiNaC distributes a power over a product, (c*x)^n being c^n*x^n, and
+// takes a sum's common factor out of it, (3*x+1e-30)^n holding (1e-30)^n,
+// but goes into no function. That factor's size is at most the sum of its
+// terms' numbers.
 double bitovaKoeficijenta(const ex& e) {
   if (is_a<numeric>(e)) return bitova(ex_to<numeric>(e));
   if (is_a<GiNaC::power>(e)) return bitovaKoeficijenta(e.op(0));
   double najvise = 0;
   if (is_a<GiNaC::mul>(e))
     for (const ex& o : e) najvise = std::max(najvise, bitovaKoeficijenta(o));
+  if (is_a<GiNaC::add>(e))
+    for (const ex& o : e) najvise += bitovaKoeficijenta(o);
   return najvise;
 }
 
@@ -587,6 +591,7 @@ struct BezSitnih : GiNaC::map_function {
   BezSitnih(const std::vector<double>& a, double u) : apscise(a), udio(u) {}
   ex operator()(const ex& e) override {
     if (e.nops() == 0) return e;
+    if (is_a<GiNaC::power>(e)) return potencijaBez(e);
     const ex r = e.map(*this);
     if (!is_a<GiNaC::add>(r)) return r;
     std::optional<std::vector<double>> cijela = vrijednosti(r, apscise);
@@ -606,6 +611,22 @@ struct BezSitnih : GiNaC::map_function {
     }
     izbacen = izbacen || ovdje;
     return ovdje ? ostatak : r;
+  }
+  // A power rebuilt within the bounds it was read by: without its small
+  // term, the exponent of (3*x)^(1e26+sin(x)) is a whole number that GiNaC
+  // would raise 3 to exactly, without end. Such a power stays as it was.
+  ex potencijaBez(const ex& e) {
+    const bool prije = izbacen;
+    izbacen = false;
+    const ex baza = (*this)(e.op(0));
+    const ex eksponent = (*this)(e.op(1));
+    const bool ovdje = izbacen;
+    izbacen = prije;
+    if (!ovdje) return e;
+    std::optional<ex> p = potencija(baza, eksponent, false);
+    if (!p) return e;
+    izbacen = true;
+    return *p;
   }
   const std::vector<double>& apscise;
   double udio;

@@ -151,6 +151,8 @@ TEST_F(SazimanjeTest, LeavesOutWhatHasNoRealValue) {
       "(x)*((99.000000)^((99.000000)^(99.000000)))",  // beyond any double
       "(x)*(exp(800.000000))",
       "((2.500000)*(x))^((10.000000)^(9.000000))",  // a coefficient beyond any double
+      // GiNaC takes the sum's common factor 1e-6 out, to the power 1e9.
+      "(((3.000000)*(x))+(0.000001))^((10.000000)^(9.000000))",
   };
   for (const char* formula : slucajevi) {
     SCOPED_TRACE(formula);
@@ -486,6 +488,32 @@ TEST(BezSitnihClanova, DropsOnlyTermsBelowTheShare) {
   EXPECT_FALSE(BezSitnihClanova("sin(1e-3+x)", xs, 1e-9));
   EXPECT_FALSE(BezSitnihClanova("log(1.5+x)", {}, 1e-9));  // nothing to judge by
   EXPECT_FALSE(BezSitnihClanova("x-x+1e-30", xs, 1e-9));
+}
+
+// A power whose exponent loses its small term is rebuilt within the bounds
+// of reading it: GiNaC would raise 3 of (3*x)^(1e26+sin(x)) to 1e26
+// exactly, and never end. Such a power stays whole, one without a number
+// to raise loses the term.
+TEST(BezSitnihClanova, APowerLosesItsSmallTermOnlyWithinItsBounds) {
+  std::vector<double> xs;
+  for (int i = 0; i <= 20; ++i) xs.push_back(-1 + i / 10.0);
+  const struct {
+    const char* tekst;
+    std::optional<std::string> bez;
+  } slucajevi[] = {
+      {"(3*x)^(1e26+sin(x))", std::nullopt},
+      {"(3*x)^(-1e26+sin(x))", std::nullopt},
+      {"3^(1e26+sin(x))", std::nullopt},
+      {"(3+1e-30*x)^100000000000000000000000000", std::nullopt},
+      // The other small terms still go.
+      {"(3*x)^(1e26+sin(x))*(x+1e-30)", "x*(3*x)^(1e+26+sin(x))"},
+      {"x^(1e26+sin(x))", "x^1e+26"},
+      {"(3*x)^(2+1e-12*sin(x))", "9*x^2"},
+  };
+  for (const auto& s : slucajevi) {
+    SCOPED_TRACE(s.tekst);
+    EXPECT_EQ(BezSitnihClanova(s.tekst, xs, 1e-9), s.bez);
+  }
 }
 
 // The writings of a formula equal to the derivative, shortest first: one
