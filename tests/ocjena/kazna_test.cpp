@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "podrska/podrska.h"
+
 namespace {
 
 // The fitness as it is defined, one comparison at a time: nothing at a point
@@ -58,7 +60,12 @@ std::uint64_t bitovi(double d) { return std::bit_cast<std::uint64_t>(d); }
 // of the bounds and the cap (a NaN ordinate makes the whole sum a NaN, so
 // they are summed without one too), and costs that round differently when
 // added in another order.
-TEST(Kazna, TheSumIsTheDefinitionsBitForBit) {
+// The score reads the steps with rules of their own from the program's
+// state: the fixture leaves it as empty as the definition assumes, whatever
+// ran before.
+class Kazna : public NagibarTest {};
+
+TEST_F(Kazna, TheSumIsTheDefinitionsBitForBit) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double iznad = std::nextafter(1e9, inf);
