@@ -366,11 +366,11 @@ int Pretrage::pokreni(unsigned int sjeme) {
 bool JeDerivacija(const Cvor* stablo, double srednja) {
   if (!(srednja <= PragSrednjih)) return false;
   // f is differentiated once, at the first candidate that needs it.
-  const JednakostBrojevima* brojevi = &JednakostOvogUlaza();
+  const JednakostBrojevima& brojevi = JednakostOvogUlaza();
   // Where f has no derivative here, the level alone would decide: the check
   // sample, which no search saw, must be at its level too.
-  if (!brojevi->poznata()) return SlazeSProvjerom(stablo->ToStr(), srednja);
-  if (brojevi->jednako(stablo->ToStr())) return true;
+  if (!brojevi.poznata()) return SlazeSProvjerom(stablo->ToStr(), srednja);
+  if (brojevi.jednako(stablo->ToStr())) return true;
   // A fitted formula at the level is often the derivative with its factors
   // off by what the level lets through (-0.5000000000024876, 18.0000000063882,
   // and terms of 1e-9 that cancel): snapped to simple fractions while it
@@ -378,7 +378,7 @@ bool JeDerivacija(const Cvor* stablo, double srednja) {
   const Predlozak p(stablo);
   Prilagodene t{p.konstante, HUGE_VAL, srednja, {}, {}};
   ZaokruziKonstante(p, t, POKUSAJA_ZAOKRUZIVANJA);
-  return t.konstante != p.konstante && brojevi->jednako(t.tekst(p));
+  return t.konstante != p.konstante && brojevi.jednako(t.tekst(p));
 }
 
 int BrojKratkihPretraga(int broj) { return broj / 2; }

@@ -47,9 +47,7 @@ constexpr double GUBITAK_ZAPISA = 1e-3;
 struct Kandidat {
   std::unique_ptr<Cvor> stablo;  // the member's tree without its zero terms
   Predlozak predlozak;
-  std::vector<double> konstante;
-  std::vector<int> nazivnici;
-  std::vector<std::string> zapisi;
+  Prilagodene konstante;  // tuned or not, then snapped
   bool prilagoden;
   RedakFronte redak;
 };
@@ -86,13 +84,8 @@ Kandidat kandidat(const Fronta::Clan& c, long evaluacija, double& rad) {
   const double n = static_cast<double>(c.cvorova);
   std::unique_ptr<Cvor> stablo(BezNultihClanova(c.stablo));
   Predlozak predlozak(stablo.get());
-  Kandidat k{std::move(stablo),
-             std::move(predlozak),
-             {},
-             {},
-             {},
-             false,
-             {c.cvorova, "", 0, 0, "", false, false}};
+  Kandidat k{
+      std::move(stablo), std::move(predlozak), {}, false, {c.cvorova, "", 0, 0, "", false, false}};
   const std::string tekst = k.stablo->ToStr();
   const Kazne pocetne = KazneTeksta(tekst);
   rad += n;
@@ -110,12 +103,10 @@ Kandidat kandidat(const Fronta::Clan& c, long evaluacija, double& rad) {
   }
   ZaokruziKonstante(k.predlozak, t, evaluacija - e, &e);
   rad += n * static_cast<double>(e);
-  k.konstante = t.konstante;
-  k.nazivnici = t.nazivnici;
-  k.zapisi = t.zapisi;
   const bool zaokruzen =
       std::any_of(t.nazivnici.begin(), t.nazivnici.end(), [](int q) { return q > 0; });
   if (k.prilagoden || zaokruzen) postavi(k.redak, t.tekst(k.predlozak), {t.kazna, t.srednje});
+  k.konstante = std::move(t);
   return k;
 }
 
@@ -178,8 +169,7 @@ void sazmi(Kandidat& k, double& rad) {
     if (rad + n > RAD_ALGEBRE || prekidZatrazen) break;
     rad += n;
     std::optional<std::string> s =
-        SazmiTekst(k.predlozak.tekst(k.konstante, z, k.nazivnici, k.zapisi), z,
-                   k.predlozak.tocne(k.konstante, k.nazivnici, k.zapisi));
+        SazmiTekst(k.konstante.tekst(k.predlozak, z), z, k.konstante.tocne(k.predlozak));
     if (!s) continue;
     const Kazne d = KazneTeksta(*s);
     const bool dosta = dovoljno(d.srednje, *s);
