@@ -420,13 +420,6 @@ bool imaOperaciju(const char* naziv) {
   return false;
 }
 
-// Column j's value at node p: term j's (j = broj being c''s 1) over the
-// denominator `d` of a quotient, or as it stands.
-double vrijednostStupca(const VrijednostiClanova& w, std::size_t broj, const double* d,
-                        std::size_t j, std::size_t p) {
-  return d ? (j < broj ? w.v[j][p] : 1.0) / d[p] : w.v[j][p];
-}
-
 // Each term's mean (over the denominator, for a quotient; then c''s 1 over
 // it) at every point by the three blocks, two points at a time: `srednje`
 // holds n of them for each column after c0's. A step with a rule of its own
@@ -455,7 +448,7 @@ void srednjeBlokova(const ClanoviStabla& k, const VrijednostiClanova& w, std::si
     }
 #endif
     for (; i < n; ++i) {
-      auto x = [&](std::size_t p) { return vrijednostStupca(w, broj, d, j, p); };
+      auto x = [&](std::size_t p) { return d ? (v ? v[p] : 1.0) / d[p] : v[p]; };
       s[i] = SrednjaVrijednost(x(i), x(n + i), x(2 * n + i));
     }
   }
@@ -474,8 +467,12 @@ void napuniStupce(const ClanoviStabla& k, const VrijednostiClanova& w, Stupci& s
   stupci.m = 0;
   stupci.a.resize(n * stupci.ld);
   srednjeBlokova(k, w, n, srednje);
+  // For a quotient, term j's value at node p over the denominator; c''s
+  // column, j = broj, is 1 over it.
   const double* d = k.nazivnik ? w.nazivnik() : nullptr;
-  auto clan = [&](std::size_t j, std::size_t p) { return vrijednostStupca(w, broj, d, j, p); };
+  auto clan = [&](std::size_t j, std::size_t p) {
+    return d ? (j < broj ? w.v[j][p] : 1.0) / d[p] : w.v[j][p];
+  };
   ZaSvakiKorak(n, [&](std::size_t i, auto gusti) {
     if (uzorak[i].greska != 0 || GreskaKoraka(i, n, gusti, w.greske.data())) return;
     if (!std::isfinite(uzorak[i].y)) return;
