@@ -381,7 +381,11 @@ bool JeDerivacija(const Cvor* stablo, double srednja) {
   return t.konstante != p.konstante && brojevi.jednako(t.tekst(p));
 }
 
-int BrojKratkihPretraga(int broj) { return broj / 2; }
+int BrojKratkihPretraga(int broj) {
+  // The fitting searches find the derivative; the described ones keep a
+  // quarter, and one at the least, so that -j 1 is the described program.
+  return broj - std::max(1, broj / 4);
+}
 
 VrstaPretrage VrstaPretrageBroj(int k, int broj, bool fJeKvocijent) {
   VrstaPretrage v;

@@ -8,8 +8,9 @@
 // with a single search.
 unsigned int SjemePretrage(unsigned int sjeme, int k);
 
-// How many of `broj` searches score by interval means: the last half, rounded
-// down, so that a single search is the described one.
+// How many of `broj` searches score by interval means: all but a quarter,
+// rounded down, and at least one, so that a single search is the described
+// one.
 int BrojKratkihPretraga(int broj);
 
 // The kind of search `k` (counted from 0) of `broj`, for an f that is a

@@ -111,7 +111,7 @@ done
 plot_ok "$w" here drawn
 echo "real run: $k improvements, $k pages, the front's and the PNG"
 
-# 1b. A real run of examples/polinom with eight searches, half of which fit
+# 1b. A real run of examples/polinom with eight searches, six of which fit
 # coefficients and write them as their shortest exact decimals.
 pricekaj_novu_sekundu
 w="$dir/polinom8"

@@ -243,22 +243,28 @@ void KonstanteBezKoeficijenata(const Cvor* formula, std::vector<std::string>& te
 // ZaGnuplot score as their trees do. Its trees keep within its depth and
 // draw whole constants; what it hands on has their coefficients written in.
 TEST_F(PretrageTest, ASearchForShortFormulasIsKeptAsAnyOther) {
-  for (auto [n, kratkih] : {std::pair{1, 0}, {2, 1}, {3, 1}, {8, 4}, {MAKS_PRETRAGA, MAKS_PRETRAGA / 2}})
+  // All but a quarter, and one described at the least: a single search is
+  // the described one, and so is the first of two.
+  for (auto [n, kratkih] :
+       {std::pair{1, 0}, {2, 1}, {3, 2}, {7, 6}, {8, 6}, {MAKS_PRETRAGA, MAKS_PRETRAGA * 3 / 4}})
     EXPECT_EQ(BrojKratkihPretraga(n), kratkih) << n;
-  // Of eight: four described, then four by interval means at depth 5 with
+  // Of eight: two described, then six by interval means at depth 5 with
   // whole constants, fitting their terms' coefficients.
   for (int k = 0; k < 8; ++k) {
+    const bool kratka = k >= 2;
     const VrstaPretrage v = VrstaPretrageBroj(k, 8);
-    EXPECT_EQ(v.poSrednjima, k >= 4) << k;
-    EXPECT_EQ(v.dubina, k >= 4 ? 5 : MAKS_DUBINA) << k;
+    EXPECT_EQ(v.poSrednjima, kratka) << k;
+    EXPECT_EQ(v.dubina, kratka ? 5 : MAKS_DUBINA) << k;
     EXPECT_EQ(v.dubinaClana, 0) << k;
-    EXPECT_EQ(v.cijeleKonstante, k >= 4 ? 5 : 0) << k;
-    EXPECT_EQ(v.linearni, k >= 4) << k;
-    EXPECT_EQ(v.konstanteFunkcije, k >= 4 ? KonstanteFunkcije(TekstFunkcije) : std::vector<std::string>{}) << k;
+    EXPECT_EQ(v.cijeleKonstante, kratka ? 5 : 0) << k;
+    EXPECT_EQ(v.linearni, kratka) << k;
+    EXPECT_EQ(v.konstanteFunkcije,
+              kratka ? KonstanteFunkcije(TekstFunkcije) : std::vector<std::string>{})
+        << k;
     // A quotient at the root over its denominator only for an f that is a
-    // quotient, then in all four.
+    // quotient, then in all six.
     EXPECT_FALSE(v.nazivnik) << k;
-    EXPECT_EQ(VrstaPretrageBroj(k, 8, true).nazivnik, k >= 4) << k;
+    EXPECT_EQ(VrstaPretrageBroj(k, 8, true).nazivnik, kratka) << k;
     EXPECT_EQ(v.najviseCvorova, 0) << k;
   }
   SamoKratke samo(generator);
