@@ -1,8 +1,11 @@
 #include "ocjena/koeficijenti.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -112,6 +115,10 @@ struct Stupci {
   std::size_t m = 0;   // rows
   std::size_t p = 0;   // columns of coefficients; the right side is column p
   std::size_t ld = 0;  // entries a row: p + 2
+  // The point of uzorak each row is, and what each column is made of: the
+  // identity of its term's values and the denominator's (0 for c0's ones).
+  std::vector<std::uint32_t> tocke;
+  std::vector<std::array<std::uint64_t, 2>> kljucevi;
   double* red(std::size_t i) { return a.data() + i * ld; }
   const double* red(std::size_t i) const { return a.data() + i * ld; }
 };
@@ -121,48 +128,51 @@ struct Stupci {
 // nothing and gets 0.
 constexpr double ZANEMARIVO = 1e-10;
 
-// Applies the reflection I - 2 u u^T over rows r.. of w to its columns j0 ..
-// j0 + 2P - 1: the same products and sums, in the same order, as one column
-// at a time, two columns to a register.
+// Applies the reflection I - 2 u u^T over rows r.. of `od` to its columns
+// j0 .. j0 + 2P - 1, into the same rows and columns of `u` (which may be
+// `od`): the same products and sums, in the same order, as one column at a
+// time, two columns to a register, so each column's bits depend on that
+// column and u alone.
 template <int P>
-void odraziParove(double* w, std::size_t ld, std::size_t r, std::size_t m, const double* u,
-                  std::size_t j0) {
+void odraziParove(const double* od, double* u, std::size_t ld, std::size_t r, std::size_t m,
+                  const double* v, std::size_t j0) {
 #ifdef __SSE2__
   __m128d t[P];
   for (int k = 0; k < P; ++k) t[k] = _mm_setzero_pd();
   for (std::size_t i = r; i < m; ++i) {
-    const __m128d ui = _mm_set1_pd(u[i - r]);
-    const double* red = w + i * ld + j0;
-    for (int k = 0; k < P; ++k) t[k] = _mm_add_pd(t[k], _mm_mul_pd(ui, _mm_loadu_pd(red + 2 * k)));
+    const __m128d vi = _mm_set1_pd(v[i - r]);
+    const double* red = od + i * ld + j0;
+    for (int k = 0; k < P; ++k) t[k] = _mm_add_pd(t[k], _mm_mul_pd(vi, _mm_loadu_pd(red + 2 * k)));
   }
   for (int k = 0; k < P; ++k) t[k] = _mm_mul_pd(_mm_set1_pd(2.0), t[k]);
   for (std::size_t i = r; i < m; ++i) {
-    const __m128d ui = _mm_set1_pd(u[i - r]);
-    double* red = w + i * ld + j0;
+    const __m128d vi = _mm_set1_pd(v[i - r]);
+    const double* red = od + i * ld + j0;
+    double* novi = u + i * ld + j0;
     for (int k = 0; k < P; ++k)
-      _mm_storeu_pd(red + 2 * k, _mm_sub_pd(_mm_loadu_pd(red + 2 * k), _mm_mul_pd(t[k], ui)));
+      _mm_storeu_pd(novi + 2 * k, _mm_sub_pd(_mm_loadu_pd(red + 2 * k), _mm_mul_pd(t[k], vi)));
   }
 #else
   for (std::size_t j = j0; j < j0 + 2 * P; ++j) {
     double t = 0;
-    for (std::size_t i = r; i < m; ++i) t += u[i - r] * w[i * ld + j];
-    for (std::size_t i = r; i < m; ++i) w[i * ld + j] -= 2 * t * u[i - r];
+    for (std::size_t i = r; i < m; ++i) t += v[i - r] * od[i * ld + j];
+    for (std::size_t i = r; i < m; ++i) u[i * ld + j] = od[i * ld + j] - 2 * t * v[i - r];
   }
 #endif
 }
 
 // The reflection applied to columns j0 .. kraj - 1 (and to the padding after
 // an odd count): at most five pairs at a time, all held in registers.
-void odrazi(double* w, std::size_t ld, std::size_t r, std::size_t m, const double* u,
-            std::size_t j0, std::size_t kraj) {
-  using Parovi =
-      void (*)(double*, std::size_t, std::size_t, std::size_t, const double*, std::size_t);
+void odrazi(const double* od, double* u, std::size_t ld, std::size_t r, std::size_t m,
+            const double* v, std::size_t j0, std::size_t kraj) {
+  using Parovi = void (*)(const double*, double*, std::size_t, std::size_t, std::size_t,
+                          const double*, std::size_t);
   static constexpr Parovi PO_PAROVA[] = {odraziParove<1>, odraziParove<2>, odraziParove<3>,
                                          odraziParove<4>, odraziParove<5>};
   constexpr std::size_t NAJVISE_PAROVA = std::size(PO_PAROVA);
   while (j0 < kraj) {
     const std::size_t parova = std::min(NAJVISE_PAROVA, (kraj - j0 + 1) / 2);
-    PO_PAROVA[parova - 1](w, ld, r, m, u, j0);
+    PO_PAROVA[parova - 1](od, u, ld, r, m, v, j0);
     j0 += 2 * parova;
   }
 }
@@ -187,6 +197,30 @@ void kopiraj(double* __restrict u, const double* __restrict od, std::size_t n) {
   }
 #endif
   for (; i < n; ++i) u[i] = od[i];
+}
+
+// Each column's length as it stands, before any reflection (and of the
+// right side or the padding beside the last of an odd count).
+void duljineStupaca(const Stupci& a, std::vector<double>& duljine) {
+  const std::size_t m = a.m, ld = a.ld;
+  duljine.assign(a.p + 1, 0.0);
+  for (std::size_t j = 0; j < a.p; j += 2) {
+    double zbroj[2] = {0.0, 0.0};
+    const double* x = a.a.data() + j;
+#ifdef __SSE2__
+    __m128d t = _mm_setzero_pd();
+    for (std::size_t i = 0; i < m; ++i, x += ld) {
+      const __m128d y = _mm_loadu_pd(x);
+      t = _mm_add_pd(t, _mm_mul_pd(y, y));
+    }
+    _mm_storeu_pd(zbroj, t);
+#else
+    for (std::size_t i = 0; i < m; ++i, x += ld)
+      for (int k = 0; k < 2; ++k) zbroj[k] += x[k] * x[k];
+#endif
+    duljine[j] = std::sqrt(zbroj[0]);
+    duljine[j + 1] = std::sqrt(zbroj[1]);
+  }
 }
 
 // Minimises |A c - b| over the columns of A (its m rows) that `uzeti`
@@ -239,26 +273,7 @@ void NajmanjiKvadrati::postavi(const Stupci& a) {
   const std::size_t m = a.m, ld = a.ld;
   w.resize(m * ld);
   u.resize(m);
-  // Each column's length as it stands, before any reflection (and of the
-  // right side or the padding beside the last of an odd count).
-  duljine.assign(a.p + 1, 0.0);
-  for (std::size_t j = 0; j < a.p; j += 2) {
-    double zbroj[2] = {0.0, 0.0};
-    const double* x = a.a.data() + j;
-#ifdef __SSE2__
-    __m128d t = _mm_setzero_pd();
-    for (std::size_t i = 0; i < m; ++i, x += ld) {
-      const __m128d y = _mm_loadu_pd(x);
-      t = _mm_add_pd(t, _mm_mul_pd(y, y));
-    }
-    _mm_storeu_pd(zbroj, t);
-#else
-    for (std::size_t i = 0; i < m; ++i, x += ld)
-      for (int k = 0; k < 2; ++k) zbroj[k] += x[k] * x[k];
-#endif
-    duljine[j] = std::sqrt(zbroj[0]);
-    duljine[j + 1] = std::sqrt(zbroj[1]);
-  }
+  duljineStupaca(a, duljine);
 }
 
 void NajmanjiKvadrati::spremi(std::size_t j, const std::vector<char>& uzeti) {
@@ -322,7 +337,7 @@ bool NajmanjiKvadrati::rijesi(const std::vector<char>& uzeti, std::vector<double
     s(r, j) = alfa;
     stupci.push_back(j);
     dijagonala.push_back(alfa);
-    odrazi(w.data(), ld, r, m, v, j + 1, p + 1);
+    odrazi(w.data(), w.data(), ld, r, m, v, j + 1, p + 1);
   }
   const std::size_t zadrzanih = stupci.size();
   ostatak = 0;
@@ -338,13 +353,211 @@ bool NajmanjiKvadrati::rijesi(const std::vector<char>& uzeti, std::vector<double
   return std::isfinite(ostatak);
 }
 
-// A fit of all the columns of A.
-bool najmanjiKvadrati(const Stupci& A, const std::vector<char>& uzeti, std::vector<double>& c,
-                      double& ostatak) {
-  // Kept between calls: a search fits a tree in every step.
+// Fits of all the columns, each kept level by level for the fits that
+// follow. Householder reflections go column by column: the reflection of
+// column j depends on columns 0 .. j alone, and a later column meets
+// reflections 0 .. j in their order, in a lane of its own. So a fit whose
+// first J columns, right side and rows are those of a fit kept here (a child
+// shares most of its terms with its parent, in the same places) takes that
+// fit's state after J columns: each later column it shares too as it was
+// there, each other one through the J reflections, and goes on from column
+// J as from the start. Every bit is that of a fit from scratch.
+class Rastavi {
+ public:
+  // Enough to hold the population's fits and the children's since.
+  static constexpr std::size_t BROJ = 128;
+  // As NajmanjiKvadrati::rijesi over every column of `a`.
+  bool rijesi(const Stupci& a, std::vector<double>& c, double& ostatak);
+  bool ukljuceni = true;
+
+ private:
+  struct Rastav {
+    std::size_t p = 0, m = 0, ld = 0;
+    std::vector<std::array<std::uint64_t, 2>> kljucevi;
+    std::vector<std::uint32_t> tocke;
+    std::vector<double> y;  // the right side
+    // The m rows of column k's reflection written into buffer k + 1; the
+    // state before column k is buffer izvor[k], 0 being the columns
+    // themselves (a column that adds nothing writes none).
+    std::vector<double> razine;
+    std::vector<std::size_t> izvor;
+    std::vector<double> v;          // column k's reflection from entry k * m
+    std::vector<std::size_t> rang;  // the columns kept before column k
+    std::vector<char> zadrzan;
+    std::vector<double> alfa, duljine;
+    bool koristen = false;  // holds a fit
+    double* razina(std::size_t k) { return razine.data() + (k - 1) * m * ld; }
+    const double* razina(std::size_t k) const { return razine.data() + (k - 1) * m * ld; }
+    const double* stanje(const Stupci& a, std::size_t k) const {
+      return izvor[k] == 0 ? a.a.data() : razine.data() + (izvor[k] - 1) * m * ld;
+    }
+  };
+  static bool istiRedovi(const Rastav& r, const Stupci& a);
+  static bool rezultat(const Rastav& r, const Stupci& a, std::vector<double>& c, double& ostatak);
+
+  static std::uint64_t mijesaj(std::uint64_t h, const std::array<std::uint64_t, 2>& k) {
+    h ^= k[0] + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h ^= k[1] + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h * 0xFF51AFD7ED558CCDull;
+  }
+  static constexpr std::size_t INDEKS = 4096;
+  struct Ulaz {
+    std::uint64_t kljuc = 0;
+    std::uint32_t rastav = 0;
+  };
+
+  Rastav rastavi[BROJ];
+  Ulaz indeks[INDEKS];
+  std::size_t sljedeci = 0;
+};
+
+bool Rastavi::istiRedovi(const Rastav& r, const Stupci& a) {
+  if (std::memcmp(r.tocke.data(), a.tocke.data(), a.m * sizeof(std::uint32_t)) != 0) return false;
+  for (std::size_t i = 0; i < a.m; ++i)
+    if (std::memcmp(&r.y[i], a.red(i) + a.p, sizeof(double)) != 0) return false;
+  return true;
+}
+
+bool Rastavi::rezultat(const Rastav& r, const Stupci& a, std::vector<double>& c, double& ostatak) {
+  const std::size_t m = a.m, p = a.p, ld = a.ld;
+  c.assign(p, 0.0);
+  std::size_t stupci[NAJVISE_CLANOVA + 2];
+  std::size_t zadrzanih = 0;
+  for (std::size_t j = 0; j < p; ++j)
+    if (r.zadrzan[j]) stupci[zadrzanih++] = j;
+  // The right side as the last reflection left it.
+  const double* b = r.stanje(a, p);
+  ostatak = 0;
+  for (std::size_t i = zadrzanih; i < m; ++i) ostatak += b[i * ld + p] * b[i * ld + p];
+  // Back substitution: row q of R is as the reflection of the q-th kept
+  // column wrote it.
+  for (std::size_t q = zadrzanih; q-- > 0;) {
+    const double* red = r.razina(stupci[q] + 1) + q * ld;
+    double t = red[p];
+    for (std::size_t z = q + 1; z < zadrzanih; ++z) t -= red[stupci[z]] * c[stupci[z]];
+    c[stupci[q]] = t / r.alfa[stupci[q]];
+    if (!std::isfinite(c[stupci[q]])) return false;
+  }
+  return std::isfinite(ostatak);
+}
+
+bool Rastavi::rijesi(const Stupci& a, std::vector<double>& c, double& ostatak) {
+  const std::size_t m = a.m, p = a.p, ld = a.ld;
+  // The kept fit that shares the most leading columns with this one: the
+  // index holds, for each leading run of a kept fit's columns, the last fit
+  // that began so, and is only a guide (a fit may have gone since).
+  std::uint64_t h[NAJVISE_CLANOVA + 3];
+  h[1] = (p * 0x9E3779B97F4A7C15ull) ^ m;
+  for (std::size_t j = 1; j < p; ++j) h[j + 1] = mijesaj(h[j], a.kljucevi[j]);
+  Rastav* prethodni = nullptr;
+  std::size_t od = 0;
+  if (ukljuceni)
+    for (std::size_t j = p; j >= 2 && !prethodni; --j) {
+      const Ulaz& u = indeks[h[j] & (INDEKS - 1)];
+      if (u.kljuc != h[j]) continue;
+      Rastav& r = rastavi[u.rastav];
+      if (!r.koristen || r.p != p || r.m != m ||
+          !std::equal(a.kljucevi.begin() + 1, a.kljucevi.begin() + static_cast<std::ptrdiff_t>(j),
+                      r.kljucevi.begin() + 1) ||
+          !istiRedovi(r, a))
+        continue;
+      prethodni = &r;
+      od = j;
+    }
+  if (od == p) {
+    return rezultat(*prethodni, a, c, ostatak);
+  }
+  // The kept fits are replaced in turn, the one this starts from excepted.
+  if (rastavi + sljedeci == prethodni) sljedeci = (sljedeci + 1) % BROJ;
+  Rastav* novi = rastavi + sljedeci;
+  sljedeci = (sljedeci + 1) % BROJ;
+  Rastav& n = *novi;
+  n.koristen = false;
+  n.p = p;
+  n.m = m;
+  n.ld = ld;
+  n.kljucevi = a.kljucevi;
+  n.tocke = a.tocke;
+  if (n.y.size() < m) n.y.resize(m);
+  for (std::size_t i = 0; i < m; ++i) n.y[i] = a.red(i)[p];
+  if (n.razine.size() < p * m * ld) n.razine.resize(p * m * ld);
+  n.izvor.assign(p + 1, 0);
+  if (n.v.size() < p * m) n.v.resize(p * m);
+  n.rang.assign(p, 0);
+  n.zadrzan.assign(p, 0);
+  n.alfa.assign(p, 0.0);
+  duljineStupaca(a, n.duljine);
+  std::size_t r = 0;
+  if (prethodni) {
+    const Rastav& s = *prethodni;
+    for (std::size_t k = 0; k < od; ++k) {
+      n.rang[k] = s.rang[k];
+      n.zadrzan[k] = s.zadrzan[k];
+      n.alfa[k] = s.alfa[k];
+      n.izvor[k + 1] = s.izvor[k + 1];
+      if (!s.zadrzan[k]) continue;
+      kopiraj(n.v.data() + k * m, s.v.data() + k * m, m - s.rang[k]);
+      kopiraj(n.razina(k + 1), s.razina(k + 1), m * ld);
+    }
+    // The columns it does not share meet the shared reflections; a pair's
+    // other column gets what it had, or is made again in its own turn.
+    for (std::size_t q = od; q < p; ++q) {
+      if (n.kljucevi[q] == s.kljucevi[q]) continue;
+      for (std::size_t k = 0; k < od; ++k)
+        if (n.zadrzan[k])
+          odraziParove<1>(n.stanje(a, k), n.razina(k + 1), ld, n.rang[k], m, n.v.data() + k * m, q);
+    }
+    r = n.rang[od - 1] + (n.zadrzan[od - 1] ? 1 : 0);
+  }
+  for (std::size_t j = od; j < p; ++j) {
+    n.rang[j] = r;
+    n.izvor[j + 1] = n.izvor[j];
+    if (r >= m) continue;
+    const double* x = n.stanje(a, j);
+    // The column's remainder, taken into v as it is summed.
+    double* v = n.v.data() + j * m;
+    double duljinaOstatka = 0;
+    for (std::size_t i = r; i < m; ++i) {
+      v[i - r] = x[i * ld + j];
+      duljinaOstatka += v[i - r] * v[i - r];
+    }
+    duljinaOstatka = std::sqrt(duljinaOstatka);
+    if (!(duljinaOstatka > ZANEMARIVO * n.duljine[j])) continue;
+    const double alfa = x[r * ld + j] > 0 ? -duljinaOstatka : duljinaOstatka;
+    v[0] -= alfa;
+    double nu = 0;
+    for (std::size_t i = 0; i < m - r; ++i) nu += v[i] * v[i];
+    nu = std::sqrt(nu);
+    for (std::size_t i = 0; i < m - r; ++i) v[i] /= nu;
+    n.alfa[j] = alfa;
+    n.zadrzan[j] = 1;
+    odrazi(x, n.razina(j + 1), ld, r, m, v, j + 1, p + 1);
+    n.izvor[j + 1] = j + 1;
+    ++r;
+  }
+  // A fit whose c0 adds nothing (no rows) starts no other.
+  if (n.zadrzan[0]) {
+    n.koristen = true;
+    const auto broj = static_cast<std::uint32_t>(novi - rastavi);
+    for (std::size_t j = 2; j <= p; ++j) indeks[h[j] & (INDEKS - 1)] = {h[j], broj};
+  }
+  return rezultat(n, a, c, ostatak);
+}
+
+Rastavi& rastavi() {
+  static Rastavi r;
+  return r;
+}
+
+// A fit of all the columns of A: from the kept fits, or where they are
+// turned off, from scratch in place.
+bool najmanjiKvadrati(const Stupci& A, std::vector<double>& c, double& ostatak) {
+  if (rastavi().ukljuceni) return rastavi().rijesi(A, c, ostatak);
   static NajmanjiKvadrati k;
+  static std::vector<char> sviStupci;
+  sviStupci.assign(A.p, 1);
   k.postavi(A);
-  return k.rijesi(uzeti, c, ostatak);
+  return k.rijesi(sviStupci, c, ostatak);
 }
 
 // Once the fit is the derivative to rounding, the terms it needs and no
@@ -466,6 +679,13 @@ void napuniStupce(const ClanoviStabla& k, const VrijednostiClanova& w, Stupci& s
   stupci.ld = stupaca + 2;
   stupci.m = 0;
   stupci.a.resize(n * stupci.ld);
+  stupci.tocke.clear();
+  // A column is its term's values over the denominator's, as bred or squared.
+  const std::uint64_t uNazivniku =
+      k.nazivnik ? (w.drzane[broj]->oznaka << 1 | (w.kvadrat ? 1 : 0)) : 0;
+  stupci.kljucevi.assign(stupaca, {0, uNazivniku});
+  stupci.kljucevi[0][1] = 0;
+  for (std::size_t j = 0; j < broj; ++j) stupci.kljucevi[j + 1][0] = w.drzane[j]->oznaka;
   srednjeBlokova(k, w, n, srednje);
   // For a quotient, term j's value at node p over the denominator; c''s
   // column, j = broj, is 1 over it.
@@ -487,6 +707,7 @@ void napuniStupce(const ClanoviStabla& k, const VrijednostiClanova& w, Stupci& s
     red[0] = 1.0;
     red[stupaca] = uzorak[i].y;
     red[stupaca + 1] = 0.0;
+    stupci.tocke.push_back(static_cast<std::uint32_t>(i));
     ++stupci.m;
   });
 }
@@ -501,13 +722,11 @@ bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
   // Over the denominator as bred, and over its square.
   static Stupci prvi, drugi;
   static std::vector<double> c;
-  static std::vector<char> sviStupci;
-  sviStupci.assign(stupaca, 1);
   double ostatak = 0;
   if (k.nazivnik) uzmiNazivnik(w, false);
   napuniStupce(k, w, prvi);
   const Stupci* stupci = &prvi;
-  bool prilagoden = prvi.m >= stupaca && najmanjiKvadrati(prvi, sviStupci, c, ostatak);
+  bool prilagoden = prvi.m >= stupaca && najmanjiKvadrati(prvi, c, ostatak);
   if (k.nazivnik && imaOperaciju("^")) {
     // A quotient's derivative is over the square of its denominator: where
     // the search bred the denominator of f, the fit over its square is the
@@ -517,7 +736,7 @@ bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
     uzmiNazivnik(w, true);
     napuniStupce(k, w, drugi);
     double ostatak2 = 0;
-    const bool prilagoden2 = drugi.m >= stupaca && najmanjiKvadrati(drugi, sviStupci, c2, ostatak2);
+    const bool prilagoden2 = drugi.m >= stupaca && najmanjiKvadrati(drugi, c2, ostatak2);
     if (prilagoden2 && (drugi.m > tocaka || (drugi.m == tocaka && ostatak2 < ostatak))) {
       prilagoden = true;
       ostatak = ostatak2;
@@ -690,6 +909,8 @@ Cvor* LinearnoStablo(Cvor* korijen, const VrstaPretrage& vrsta, const Prilagodba
   }
   return operacija("+", konstanta(koef[0]), kostur);
 }
+
+void UkljuciPamcenjeRastava(bool ukljuceno) { rastavi().ukljuceni = ukljuceno; }
 
 std::size_t CvorovaLinearnog(const Cvor* korijen, const VrstaPretrage& vrsta) {
   const ClanoviStabla k = Clanovi(korijen, vrsta);

@@ -82,6 +82,10 @@ double DobrotaLinearnog(Cvor* korijen, const VrstaPretrage& vrsta, std::size_t* 
 Cvor* LinearnoStablo(Cvor* korijen, const VrstaPretrage& vrsta,
                      const Prilagodba* prilagodba = nullptr);
 
+// Whether a fit starts from a kept fit that shares its leading columns
+// (the default), or from scratch: the same bits either way.
+void UkljuciPamcenjeRastava(bool ukljuceno);
+
 // The node count of LinearnoStablo(korijen), without building it; the
 // tree's kept node counts must be known (OblikStabla).
 std::size_t CvorovaLinearnog(const Cvor* korijen, const VrstaPretrage& vrsta);
