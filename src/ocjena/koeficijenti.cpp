@@ -1,11 +1,8 @@
 #include "ocjena/koeficijenti.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -115,10 +112,6 @@ struct Stupci {
   std::size_t m = 0;   // rows
   std::size_t p = 0;   // columns of coefficients; the right side is column p
   std::size_t ld = 0;  // entries a row: p + 2
-  // The point of uzorak each row is, and what each column is made of: the
-  // identity of its term's values and the denominator's (0 for c0's ones).
-  std::vector<std::uint32_t> tocke;
-  std::vector<std::array<std::uint64_t, 2>> kljucevi;
   double* red(std::size_t i) { return a.data() + i * ld; }
   const double* red(std::size_t i) const { return a.data() + i * ld; }
 };
@@ -177,6 +170,28 @@ void odrazi(const double* od, double* u, std::size_t ld, std::size_t r, std::siz
   }
 }
 
+// The reflection of column j of x over rows r.. into v (m - r entries),
+// which takes the column's remainder to (alfa, 0, ..., 0); false where the
+// remainder is below ZANEMARIVO of the column's length and adds nothing.
+inline bool odrazStupca(const double* x, std::size_t ld, std::size_t r, std::size_t m,
+                        std::size_t j, double duljina, double* v, double& alfa) {
+  // The column's remainder, taken into v as it is summed.
+  double duljinaOstatka = 0;
+  for (std::size_t i = r; i < m; ++i) {
+    v[i - r] = x[i * ld + j];
+    duljinaOstatka += v[i - r] * v[i - r];
+  }
+  duljinaOstatka = std::sqrt(duljinaOstatka);
+  if (!(duljinaOstatka > ZANEMARIVO * duljina)) return false;
+  alfa = x[r * ld + j] > 0 ? -duljinaOstatka : duljinaOstatka;
+  v[0] -= alfa;
+  double nu = 0;
+  for (std::size_t i = 0; i < m - r; ++i) nu += v[i] * v[i];
+  nu = std::sqrt(nu);
+  for (std::size_t i = 0; i < m - r; ++i) v[i] /= nu;
+  return true;
+}
+
 // n doubles from `od` to `u`, eight at a time: a fit copies its columns at
 // every solve, and a loop of its own stays a loop (GCC would call memcpy,
 // which copies a few kilobytes by a string instruction that callgrind
@@ -223,6 +238,100 @@ void duljineStupaca(const Stupci& a, std::vector<double>& duljine) {
   }
 }
 
+// A fit of every column that keeps each reflection's work: column k's
+// reflection writes its rows of the later columns into a buffer of its own,
+// and the state before column k is buffer izvor[k], 0 being the columns
+// themselves (a column that adds nothing writes none). The products and sums
+// are those of a solve in place, so the bits are; and the state a solve in
+// place has before any column can be put together again, for the solves
+// with columns dropped (bezSuvisnih).
+struct Razine {
+  std::size_t p = 0, m = 0, ld = 0;
+  static constexpr std::size_t NAJVISE = NAJVISE_CLANOVA + 2;  // columns
+  std::vector<double> razine;
+  std::vector<double> v;  // column k's reflection from entry k * m
+  std::vector<double> duljine;
+  std::size_t izvor[NAJVISE + 1] = {};
+  std::size_t rang[NAJVISE] = {};  // the columns kept before column k
+  bool zadrzan[NAJVISE] = {};
+  double alfa[NAJVISE] = {};
+  const Stupci* A = nullptr;
+
+  double* razina(std::size_t k) { return razine.data() + (k - 1) * m * ld; }
+  const double* razina(std::size_t k) const { return razine.data() + (k - 1) * m * ld; }
+  const double* stanje(std::size_t k) const {
+    return izvor[k] == 0 ? A->a.data() : razina(izvor[k]);
+  }
+  // As NajmanjiKvadrati::rijesi over every column of `a`, which must outlive
+  // the states asked of it.
+  bool rijesi(const Stupci& a, std::vector<double>& c, double& ostatak);
+  // The state before column d of a solve in place that takes every column
+  // before it, into w (m rows of ld); the columns kept before d and their
+  // diagonal entries; their count is returned.
+  std::size_t stanjePrije(std::size_t d, double* w, std::size_t* stupci, double* dijagonala) const;
+};
+
+bool Razine::rijesi(const Stupci& a, std::vector<double>& c, double& ostatak) {
+  A = &a;
+  p = a.p;
+  m = a.m;
+  ld = a.ld;
+  // Buffers only grow: a vector grown again fills its new room first.
+  if (razine.size() < p * m * ld) razine.resize(p * m * ld);
+  if (v.size() < p * m) v.resize(p * m);
+  duljineStupaca(a, duljine);
+  izvor[0] = 0;
+  std::size_t r = 0;
+  for (std::size_t j = 0; j < p; ++j) {
+    rang[j] = r;
+    izvor[j + 1] = izvor[j];
+    zadrzan[j] = false;
+    if (r >= m) continue;
+    const double* x = stanje(j);
+    double* u = v.data() + j * m;
+    if (!odrazStupca(x, ld, r, m, j, duljine[j], u, alfa[j])) continue;
+    zadrzan[j] = true;
+    odrazi(x, razina(j + 1), ld, r, m, u, j + 1, p + 1);
+    izvor[j + 1] = j + 1;
+    ++r;
+  }
+  c.assign(p, 0.0);
+  std::size_t stupci[NAJVISE];
+  std::size_t zadrzanih = 0;
+  for (std::size_t j = 0; j < p; ++j)
+    if (zadrzan[j]) stupci[zadrzanih++] = j;
+  // The right side as the last reflection left it.
+  const double* b = stanje(p);
+  ostatak = 0;
+  for (std::size_t i = zadrzanih; i < m; ++i) ostatak += b[i * ld + p] * b[i * ld + p];
+  // Back substitution: row q of R is as the reflection of the q-th kept
+  // column wrote it.
+  for (std::size_t q = zadrzanih; q-- > 0;) {
+    const double* red = razina(stupci[q] + 1) + q * ld;
+    double t = red[p];
+    for (std::size_t z = q + 1; z < zadrzanih; ++z) t -= red[stupci[z]] * c[stupci[z]];
+    c[stupci[q]] = t / alfa[stupci[q]];
+    if (!std::isfinite(c[stupci[q]])) return false;
+  }
+  return std::isfinite(ostatak);
+}
+
+std::size_t Razine::stanjePrije(std::size_t d, double* w, std::size_t* stupci,
+                                double* dijagonala) const {
+  // Each row of R as the reflection of its rank wrote it, the rows below as
+  // the last reflection before d did.
+  std::size_t zadrzanih = 0;
+  for (std::size_t k = 0; k < d; ++k)
+    if (zadrzan[k]) {
+      stupci[zadrzanih] = k;
+      dijagonala[zadrzanih] = alfa[k];
+      kopiraj(w + zadrzanih * ld, razina(k + 1) + zadrzanih * ld, ld);
+      ++zadrzanih;
+    }
+  kopiraj(w + zadrzanih * ld, stanje(d) + zadrzanih * ld, (m - zadrzanih) * ld);
+  return zadrzanih;
+}
+
 // Minimises |A c - b| over the columns of A (its m rows) that `uzeti`
 // marks, the others getting 0; `ostatak` is the sum of the squared
 // residuals. False when the result is not finite.
@@ -239,8 +348,10 @@ void duljineStupaca(const Stupci& a, std::vector<double>& duljine) {
 // those of a solve from the start.
 class NajmanjiKvadrati {
  public:
-  // A for the solves that follow, which it must outlive; no state is kept yet.
-  void postavi(const Stupci& a);
+  // A for the solves that follow, which it must outlive; no state is kept
+  // yet. With `razine`, a fit of every column of A level by level, which a
+  // solve may start from too (before its first column not taken).
+  void postavi(const Stupci& a, const Razine* razine = nullptr);
   // `zapamti`: the columns before which this solve keeps its state (at most
   // STANJA of them count).
   bool rijesi(const std::vector<char>& uzeti, std::vector<double>& c, double& ostatak,
@@ -259,21 +370,28 @@ class NajmanjiKvadrati {
 
   double& s(std::size_t i, std::size_t j) { return w[i * A->ld + j]; }
   void spremi(std::size_t j, const std::vector<char>& uzeti);
+  bool nastavi(const std::vector<char>& uzeti, std::size_t od, std::vector<double>& c,
+               double& ostatak, std::initializer_list<std::size_t> zapamti);
 
   const Stupci* A = nullptr;
+  const Razine* razine = nullptr;
   std::vector<double> w, u, duljine, dijagonala;
   std::vector<std::size_t> stupci;  // the kept columns, in order
   Stanje stanja[STANJA];
   std::size_t sljedeceStanje = 0;
 };
 
-void NajmanjiKvadrati::postavi(const Stupci& a) {
+void NajmanjiKvadrati::postavi(const Stupci& a, const Razine* r) {
   A = &a;
+  razine = r;
   for (Stanje& st : stanja) st.ima = false;
   const std::size_t m = a.m, ld = a.ld;
   w.resize(m * ld);
   u.resize(m);
-  duljineStupaca(a, duljine);
+  if (razine)
+    duljine = razine->duljine;
+  else
+    duljineStupaca(a, duljine);
 }
 
 void NajmanjiKvadrati::spremi(std::size_t j, const std::vector<char>& uzeti) {
@@ -293,16 +411,29 @@ bool NajmanjiKvadrati::rijesi(const std::vector<char>& uzeti, std::vector<double
   const std::size_t m = A->m, p = A->p, ld = A->ld;
   c.assign(p, 0.0);
   // The kept state furthest on whose marks before it are these.
-  const Stanje* polazno = nullptr;
-  for (const Stanje& st : stanja)
+  Stanje* polazno = nullptr;
+  for (Stanje& st : stanja)
     if (st.ima && (!polazno || st.stupac > polazno->stupac) &&
         std::equal(uzeti.begin(), uzeti.begin() + static_cast<std::ptrdiff_t>(st.stupac),
                    st.uzeti.begin()))
       polazno = &st;
   std::size_t od = 0;
-  if (polazno) {
+  // Before its first column not taken, a solve is the fit of every column.
+  std::size_t d = 0;
+  while (d < p && uzeti[d]) ++d;
+  if (razine && d > (polazno ? polazno->stupac : 0)) {
+    od = d;
+    std::size_t kept[Razine::NAJVISE];
+    double dijag[Razine::NAJVISE];
+    const std::size_t zadrzanih = razine->stanjePrije(d, w.data(), kept, dijag);
+    stupci.assign(kept, kept + zadrzanih);
+    dijagonala.assign(dijag, dijag + zadrzanih);
+  } else if (polazno) {
     od = polazno->stupac;
-    kopiraj(w.data(), polazno->w.data(), w.size());
+    // Taken, not copied: a later solve starts from a state kept after this
+    // one, or further back, to the same bits.
+    w.swap(polazno->w);
+    polazno->ima = false;
     stupci = polazno->stupci;
     dijagonala = polazno->dijagonala;
   } else {
@@ -310,6 +441,13 @@ bool NajmanjiKvadrati::rijesi(const std::vector<char>& uzeti, std::vector<double
     stupci.clear();
     dijagonala.clear();
   }
+  return nastavi(uzeti, od, c, ostatak, zapamti);
+}
+
+bool NajmanjiKvadrati::nastavi(const std::vector<char>& uzeti, std::size_t od,
+                               std::vector<double>& c, double& ostatak,
+                               std::initializer_list<std::size_t> zapamti) {
+  const std::size_t m = A->m, p = A->p, ld = A->ld;
   for (std::size_t j = od; j < p; ++j) {
     for (std::size_t z : zapamti)
       if (z == j && j > od) {
@@ -318,22 +456,9 @@ bool NajmanjiKvadrati::rijesi(const std::vector<char>& uzeti, std::vector<double
       }
     const std::size_t r = stupci.size();
     if (!uzeti[j] || r >= m) continue;
-    // The column's remainder, taken into u as it is summed.
     double* v = u.data();
-    double duljinaOstatka = 0;
-    for (std::size_t i = r; i < m; ++i) {
-      v[i - r] = s(i, j);
-      duljinaOstatka += v[i - r] * v[i - r];
-    }
-    duljinaOstatka = std::sqrt(duljinaOstatka);
-    if (!(duljinaOstatka > ZANEMARIVO * duljine[j])) continue;
-    const double alfa = s(r, j) > 0 ? -duljinaOstatka : duljinaOstatka;
-    v[0] -= alfa;
-    double nu = 0;
-    for (std::size_t i = 0; i < m - r; ++i) nu += v[i] * v[i];
-    nu = std::sqrt(nu);
-    for (std::size_t i = 0; i < m - r; ++i) v[i] /= nu;
-    // The reflection takes the column's remainder to (alfa, 0, ..., 0).
+    double alfa = 0;
+    if (!odrazStupca(w.data(), ld, r, m, j, duljine[j], v, alfa)) continue;
     s(r, j) = alfa;
     stupci.push_back(j);
     dijagonala.push_back(alfa);
@@ -353,206 +478,19 @@ bool NajmanjiKvadrati::rijesi(const std::vector<char>& uzeti, std::vector<double
   return std::isfinite(ostatak);
 }
 
-// Fits of all the columns, each kept level by level for the fits that
-// follow. Householder reflections go column by column: the reflection of
-// column j depends on columns 0 .. j alone, and a later column meets
-// reflections 0 .. j in their order, in a lane of its own. So a fit whose
-// first J columns, right side and rows are those of a fit kept here (a child
-// shares most of its terms with its parent, in the same places) takes that
-// fit's state after J columns: each later column it shares too as it was
-// there, each other one through the J reflections, and goes on from column
-// J as from the start. Every bit is that of a fit from scratch.
-class Rastavi {
- public:
-  // Enough to hold the population's fits and the children's since.
-  static constexpr std::size_t BROJ = 128;
-  // As NajmanjiKvadrati::rijesi over every column of `a`.
-  bool rijesi(const Stupci& a, std::vector<double>& c, double& ostatak);
-  bool ukljuceni = true;
+// Whether the fit is solved in place (NajmanjiKvadrati alone): the
+// reference that the tests hold the fit by Razine to.
+bool uMjestu = false;
 
- private:
-  struct Rastav {
-    std::size_t p = 0, m = 0, ld = 0;
-    std::vector<std::array<std::uint64_t, 2>> kljucevi;
-    std::vector<std::uint32_t> tocke;
-    std::vector<double> y;  // the right side
-    // The m rows of column k's reflection written into buffer k + 1; the
-    // state before column k is buffer izvor[k], 0 being the columns
-    // themselves (a column that adds nothing writes none).
-    std::vector<double> razine;
-    std::vector<std::size_t> izvor;
-    std::vector<double> v;          // column k's reflection from entry k * m
-    std::vector<std::size_t> rang;  // the columns kept before column k
-    std::vector<char> zadrzan;
-    std::vector<double> alfa, duljine;
-    bool koristen = false;  // holds a fit
-    double* razina(std::size_t k) { return razine.data() + (k - 1) * m * ld; }
-    const double* razina(std::size_t k) const { return razine.data() + (k - 1) * m * ld; }
-    const double* stanje(const Stupci& a, std::size_t k) const {
-      return izvor[k] == 0 ? a.a.data() : razine.data() + (izvor[k] - 1) * m * ld;
-    }
-  };
-  static bool istiRedovi(const Rastav& r, const Stupci& a);
-  static bool rezultat(const Rastav& r, const Stupci& a, std::vector<double>& c, double& ostatak);
-
-  static std::uint64_t mijesaj(std::uint64_t h, const std::array<std::uint64_t, 2>& k) {
-    h ^= k[0] + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    h ^= k[1] + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    return h * 0xFF51AFD7ED558CCDull;
+// A fit of all the columns of A, level by level into `razine` unless it is
+// made in place; `rezultat` is what was filled.
+bool najmanjiKvadrati(const Stupci& A, Razine& razine, std::vector<double>& c, double& ostatak,
+                      const Razine*& rezultat) {
+  rezultat = nullptr;
+  if (!uMjestu) {
+    rezultat = &razine;
+    return razine.rijesi(A, c, ostatak);
   }
-  static constexpr std::size_t INDEKS = 4096;
-  struct Ulaz {
-    std::uint64_t kljuc = 0;
-    std::uint32_t rastav = 0;
-  };
-
-  Rastav rastavi[BROJ];
-  Ulaz indeks[INDEKS];
-  std::size_t sljedeci = 0;
-};
-
-bool Rastavi::istiRedovi(const Rastav& r, const Stupci& a) {
-  if (std::memcmp(r.tocke.data(), a.tocke.data(), a.m * sizeof(std::uint32_t)) != 0) return false;
-  for (std::size_t i = 0; i < a.m; ++i)
-    if (std::memcmp(&r.y[i], a.red(i) + a.p, sizeof(double)) != 0) return false;
-  return true;
-}
-
-bool Rastavi::rezultat(const Rastav& r, const Stupci& a, std::vector<double>& c, double& ostatak) {
-  const std::size_t m = a.m, p = a.p, ld = a.ld;
-  c.assign(p, 0.0);
-  std::size_t stupci[NAJVISE_CLANOVA + 2];
-  std::size_t zadrzanih = 0;
-  for (std::size_t j = 0; j < p; ++j)
-    if (r.zadrzan[j]) stupci[zadrzanih++] = j;
-  // The right side as the last reflection left it.
-  const double* b = r.stanje(a, p);
-  ostatak = 0;
-  for (std::size_t i = zadrzanih; i < m; ++i) ostatak += b[i * ld + p] * b[i * ld + p];
-  // Back substitution: row q of R is as the reflection of the q-th kept
-  // column wrote it.
-  for (std::size_t q = zadrzanih; q-- > 0;) {
-    const double* red = r.razina(stupci[q] + 1) + q * ld;
-    double t = red[p];
-    for (std::size_t z = q + 1; z < zadrzanih; ++z) t -= red[stupci[z]] * c[stupci[z]];
-    c[stupci[q]] = t / r.alfa[stupci[q]];
-    if (!std::isfinite(c[stupci[q]])) return false;
-  }
-  return std::isfinite(ostatak);
-}
-
-bool Rastavi::rijesi(const Stupci& a, std::vector<double>& c, double& ostatak) {
-  const std::size_t m = a.m, p = a.p, ld = a.ld;
-  // The kept fit that shares the most leading columns with this one: the
-  // index holds, for each leading run of a kept fit's columns, the last fit
-  // that began so, and is only a guide (a fit may have gone since).
-  std::uint64_t h[NAJVISE_CLANOVA + 3];
-  h[1] = (p * 0x9E3779B97F4A7C15ull) ^ m;
-  for (std::size_t j = 1; j < p; ++j) h[j + 1] = mijesaj(h[j], a.kljucevi[j]);
-  Rastav* prethodni = nullptr;
-  std::size_t od = 0;
-  if (ukljuceni)
-    for (std::size_t j = p; j >= 2 && !prethodni; --j) {
-      const Ulaz& u = indeks[h[j] & (INDEKS - 1)];
-      if (u.kljuc != h[j]) continue;
-      Rastav& r = rastavi[u.rastav];
-      if (!r.koristen || r.p != p || r.m != m ||
-          !std::equal(a.kljucevi.begin() + 1, a.kljucevi.begin() + static_cast<std::ptrdiff_t>(j),
-                      r.kljucevi.begin() + 1) ||
-          !istiRedovi(r, a))
-        continue;
-      prethodni = &r;
-      od = j;
-    }
-  if (od == p) {
-    return rezultat(*prethodni, a, c, ostatak);
-  }
-  // The kept fits are replaced in turn, the one this starts from excepted.
-  if (rastavi + sljedeci == prethodni) sljedeci = (sljedeci + 1) % BROJ;
-  Rastav* novi = rastavi + sljedeci;
-  sljedeci = (sljedeci + 1) % BROJ;
-  Rastav& n = *novi;
-  n.koristen = false;
-  n.p = p;
-  n.m = m;
-  n.ld = ld;
-  n.kljucevi = a.kljucevi;
-  n.tocke = a.tocke;
-  if (n.y.size() < m) n.y.resize(m);
-  for (std::size_t i = 0; i < m; ++i) n.y[i] = a.red(i)[p];
-  if (n.razine.size() < p * m * ld) n.razine.resize(p * m * ld);
-  n.izvor.assign(p + 1, 0);
-  if (n.v.size() < p * m) n.v.resize(p * m);
-  n.rang.assign(p, 0);
-  n.zadrzan.assign(p, 0);
-  n.alfa.assign(p, 0.0);
-  duljineStupaca(a, n.duljine);
-  std::size_t r = 0;
-  if (prethodni) {
-    const Rastav& s = *prethodni;
-    for (std::size_t k = 0; k < od; ++k) {
-      n.rang[k] = s.rang[k];
-      n.zadrzan[k] = s.zadrzan[k];
-      n.alfa[k] = s.alfa[k];
-      n.izvor[k + 1] = s.izvor[k + 1];
-      if (!s.zadrzan[k]) continue;
-      kopiraj(n.v.data() + k * m, s.v.data() + k * m, m - s.rang[k]);
-      kopiraj(n.razina(k + 1), s.razina(k + 1), m * ld);
-    }
-    // The columns it does not share meet the shared reflections; a pair's
-    // other column gets what it had, or is made again in its own turn.
-    for (std::size_t q = od; q < p; ++q) {
-      if (n.kljucevi[q] == s.kljucevi[q]) continue;
-      for (std::size_t k = 0; k < od; ++k)
-        if (n.zadrzan[k])
-          odraziParove<1>(n.stanje(a, k), n.razina(k + 1), ld, n.rang[k], m, n.v.data() + k * m, q);
-    }
-    r = n.rang[od - 1] + (n.zadrzan[od - 1] ? 1 : 0);
-  }
-  for (std::size_t j = od; j < p; ++j) {
-    n.rang[j] = r;
-    n.izvor[j + 1] = n.izvor[j];
-    if (r >= m) continue;
-    const double* x = n.stanje(a, j);
-    // The column's remainder, taken into v as it is summed.
-    double* v = n.v.data() + j * m;
-    double duljinaOstatka = 0;
-    for (std::size_t i = r; i < m; ++i) {
-      v[i - r] = x[i * ld + j];
-      duljinaOstatka += v[i - r] * v[i - r];
-    }
-    duljinaOstatka = std::sqrt(duljinaOstatka);
-    if (!(duljinaOstatka > ZANEMARIVO * n.duljine[j])) continue;
-    const double alfa = x[r * ld + j] > 0 ? -duljinaOstatka : duljinaOstatka;
-    v[0] -= alfa;
-    double nu = 0;
-    for (std::size_t i = 0; i < m - r; ++i) nu += v[i] * v[i];
-    nu = std::sqrt(nu);
-    for (std::size_t i = 0; i < m - r; ++i) v[i] /= nu;
-    n.alfa[j] = alfa;
-    n.zadrzan[j] = 1;
-    odrazi(x, n.razina(j + 1), ld, r, m, v, j + 1, p + 1);
-    n.izvor[j + 1] = j + 1;
-    ++r;
-  }
-  // A fit whose c0 adds nothing (no rows) starts no other.
-  if (n.zadrzan[0]) {
-    n.koristen = true;
-    const auto broj = static_cast<std::uint32_t>(novi - rastavi);
-    for (std::size_t j = 2; j <= p; ++j) indeks[h[j] & (INDEKS - 1)] = {h[j], broj};
-  }
-  return rezultat(n, a, c, ostatak);
-}
-
-Rastavi& rastavi() {
-  static Rastavi r;
-  return r;
-}
-
-// A fit of all the columns of A: from the kept fits, or where they are
-// turned off, from scratch in place.
-bool najmanjiKvadrati(const Stupci& A, std::vector<double>& c, double& ostatak) {
-  if (rastavi().ukljuceni) return rastavi().rijesi(A, c, ostatak);
   static NajmanjiKvadrati k;
   static std::vector<char> sviStupci;
   sviStupci.assign(A.p, 1);
@@ -565,19 +503,25 @@ bool najmanjiKvadrati(const Stupci& A, std::vector<double>& c, double& ostatak) 
 // the others alone still fit to the rounding level. Terms that only fit the
 // quotients' noise go, and the factors left are the true ones to rounding,
 // which the report can then write as the numbers they are.
-void bezSuvisnih(const Stupci& a, std::vector<double>& c) {
+void bezSuvisnih(const Stupci& a, const Razine* razine, std::vector<double>& c) {
   const std::size_t p = a.p;
   std::vector<std::pair<double, std::size_t>> udjeli;
+  // Each column's length is the fit's own, where it kept them: the same sum.
   for (std::size_t j = 0; j < p; ++j) {
-    double d = 0;
-    for (std::size_t i = 0; i < a.m; ++i) d += a.red(i)[j] * a.red(i)[j];
-    udjeli.push_back({std::fabs(c[j]) * std::sqrt(d), j});
+    double duljina = 0;
+    if (razine) {
+      duljina = razine->duljine[j];
+    } else {
+      for (std::size_t i = 0; i < a.m; ++i) duljina += a.red(i)[j] * a.red(i)[j];
+      duljina = std::sqrt(duljina);
+    }
+    udjeli.push_back({std::fabs(c[j]) * duljina, j});
   }
   std::sort(udjeli.begin(), udjeli.end());
   std::vector<char> uzeti(p, 1);
   std::vector<double> novi;
   static NajmanjiKvadrati kvadrati;
-  kvadrati.postavi(a);
+  kvadrati.postavi(a, razine);
   for (std::size_t t = 0; t < udjeli.size(); ++t) {
     const std::size_t j = udjeli[t].second;
     uzeti[j] = 0;
@@ -679,13 +623,6 @@ void napuniStupce(const ClanoviStabla& k, const VrijednostiClanova& w, Stupci& s
   stupci.ld = stupaca + 2;
   stupci.m = 0;
   stupci.a.resize(n * stupci.ld);
-  stupci.tocke.clear();
-  // A column is its term's values over the denominator's, as bred or squared.
-  const std::uint64_t uNazivniku =
-      k.nazivnik ? (w.drzane[broj]->oznaka << 1 | (w.kvadrat ? 1 : 0)) : 0;
-  stupci.kljucevi.assign(stupaca, {0, uNazivniku});
-  stupci.kljucevi[0][1] = 0;
-  for (std::size_t j = 0; j < broj; ++j) stupci.kljucevi[j + 1][0] = w.drzane[j]->oznaka;
   srednjeBlokova(k, w, n, srednje);
   // For a quotient, term j's value at node p over the denominator; c''s
   // column, j = broj, is 1 over it.
@@ -707,7 +644,6 @@ void napuniStupce(const ClanoviStabla& k, const VrijednostiClanova& w, Stupci& s
     red[0] = 1.0;
     red[stupaca] = uzorak[i].y;
     red[stupaca + 1] = 0.0;
-    stupci.tocke.push_back(static_cast<std::uint32_t>(i));
     ++stupci.m;
   });
 }
@@ -721,12 +657,14 @@ bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
   const std::size_t stupaca = broj + 1 + (k.nazivnik ? 1 : 0);
   // Over the denominator as bred, and over its square.
   static Stupci prvi, drugi;
+  static Razine razinePrvog, razineDrugog;
+  const Razine* razine = nullptr;
   static std::vector<double> c;
   double ostatak = 0;
   if (k.nazivnik) uzmiNazivnik(w, false);
   napuniStupce(k, w, prvi);
   const Stupci* stupci = &prvi;
-  bool prilagoden = prvi.m >= stupaca && najmanjiKvadrati(prvi, c, ostatak);
+  bool prilagoden = prvi.m >= stupaca && najmanjiKvadrati(prvi, razinePrvog, c, ostatak, razine);
   if (k.nazivnik && imaOperaciju("^")) {
     // A quotient's derivative is over the square of its denominator: where
     // the search bred the denominator of f, the fit over its square is the
@@ -736,12 +674,15 @@ bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
     uzmiNazivnik(w, true);
     napuniStupce(k, w, drugi);
     double ostatak2 = 0;
-    const bool prilagoden2 = drugi.m >= stupaca && najmanjiKvadrati(drugi, c2, ostatak2);
+    const Razine* razine2 = nullptr;
+    const bool prilagoden2 =
+        drugi.m >= stupaca && najmanjiKvadrati(drugi, razineDrugog, c2, ostatak2, razine2);
     if (prilagoden2 && (drugi.m > tocaka || (drugi.m == tocaka && ostatak2 < ostatak))) {
       prilagoden = true;
       ostatak = ostatak2;
       c.swap(c2);
       stupci = &drugi;
+      razine = razine2;
     } else {
       uzmiNazivnik(w, false);
     }
@@ -750,7 +691,7 @@ bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
   for (std::size_t j = 0; j < broj; ++j) koef[j + 1] = k.predznaci[j];
   if (prilagoden) {
     // Every point counts in the fit (none fails), so the score is the fit's.
-    if (ostatak <= PragSrednjih && stupci->m == tocakaUzorka()) bezSuvisnih(*stupci, c);
+    if (ostatak <= PragSrednjih && stupci->m == tocakaUzorka()) bezSuvisnih(*stupci, razine, c);
     koef[0] = c[0];
     if (k.nazivnik) koef.back() = c.back();
     for (std::size_t j = 0; j < broj; ++j) koef[j + 1] = k.predznaci[j] < 0 ? -c[j + 1] : c[j + 1];
@@ -910,7 +851,7 @@ Cvor* LinearnoStablo(Cvor* korijen, const VrstaPretrage& vrsta, const Prilagodba
   return operacija("+", konstanta(koef[0]), kostur);
 }
 
-void UkljuciPamcenjeRastava(bool ukljuceno) { rastavi().ukljuceni = ukljuceno; }
+void PrilagodbaUMjestu(bool ukljuceno) { uMjestu = ukljuceno; }
 
 std::size_t CvorovaLinearnog(const Cvor* korijen, const VrstaPretrage& vrsta) {
   const ClanoviStabla k = Clanovi(korijen, vrsta);

@@ -82,9 +82,11 @@ double DobrotaLinearnog(Cvor* korijen, const VrstaPretrage& vrsta, std::size_t* 
 Cvor* LinearnoStablo(Cvor* korijen, const VrstaPretrage& vrsta,
                      const Prilagodba* prilagodba = nullptr);
 
-// Whether a fit starts from a kept fit that shares its leading columns
-// (the default), or from scratch: the same bits either way.
-void UkljuciPamcenjeRastava(bool ukljuceno);
+// Whether the least squares are solved in place, each solve from the start
+// or from a state it kept itself, instead of keeping the work of every
+// column's reflection for the solves that drop terms (the default): the
+// same bits either way, which the tests hold the default to.
+void PrilagodbaUMjestu(bool ukljuceno);
 
 // The node count of LinearnoStablo(korijen), without building it; the
 // tree's kept node counts must be known (OblikStabla).
