@@ -478,8 +478,9 @@ bool NajmanjiKvadrati::nastavi(const std::vector<char>& uzeti, std::size_t od,
   return std::isfinite(ostatak);
 }
 
-// Whether the fit is solved in place (NajmanjiKvadrati alone): the
-// reference that the tests hold the fit by Razine to.
+// Whether the fit is made from scratch, each column's means computed again
+// and the least squares solved in place (NajmanjiKvadrati alone): the
+// reference that the tests hold the kept means and Razine to.
 bool uMjestu = false;
 
 // A fit of all the columns of A, level by level into `razine` unless it is
@@ -577,37 +578,95 @@ bool imaOperaciju(const char* naziv) {
   return false;
 }
 
+// The means of one column at every point by the three blocks, two points at
+// a time: of v, or of v (1 where there is none) over d.
+void srednjeStupca(const double* v, const double* d, std::size_t n, double* __restrict s) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  for (; i + 2 <= n; i += 2) {
+    __m128d t[3];
+    for (std::size_t b = 0; b < 3; ++b) {
+      const std::size_t p = b * n + i;
+      if (!d)
+        t[b] = _mm_loadu_pd(v + p);
+      else
+        t[b] = _mm_div_pd(v ? _mm_loadu_pd(v + p) : _mm_set1_pd(1.0), _mm_loadu_pd(d + p));
+    }
+    _mm_storeu_pd(s + i, SrednjePar(t[0], t[1], t[2]));
+  }
+#endif
+  for (; i < n; ++i) {
+    auto x = [&](std::size_t p) { return d ? (v ? v[p] : 1.0) / d[p] : v[p]; };
+    s[i] = SrednjaVrijednost(x(i), x(n + i), x(2 * n + i));
+  }
+}
+
+// Each column's means, kept by what they are made of: the identity of the
+// term's values (0 for c''s 1) and of the denominator's as bred or squared.
+// A child shares most of its terms with its parent, so most of its columns
+// were made before. Values are never given an identity twice, so a kept
+// column is the column itself.
+class SrednjeStupaca {
+ public:
+  static constexpr std::size_t MJESTA = 1024;
+  // A new fit's columns: none of them has a place yet.
+  void noviStupci() { ++prilagodba; }
+  // Column j's means; a place another column of this fit holds is left it.
+  // Unless `pamti`, they are made again and not kept.
+  const double* srednje(std::size_t j, std::uint64_t clan, std::uint64_t nazivnik, const double* v,
+                        const double* d, std::size_t n, bool pamti) {
+    const std::uint64_t h = (clan * 0x9E3779B97F4A7C15ull) ^ (nazivnik * 0xC2B2AE3D27D4EB4Full);
+    Mjesto& m = mjesta[(h ^ (h >> 29)) & (MJESTA - 1)];
+    if (pamti && m.n == n && m.clan == clan && m.nazivnik == nazivnik) {
+      m.prilagodba = prilagodba;
+      return m.srednje.data();
+    }
+    double* s = nullptr;
+    if (!pamti || m.prilagodba == prilagodba) {
+      if (zasebna.size() <= j) zasebna.resize(j + 1);
+      zasebna[j].resize(n);
+      s = zasebna[j].data();
+    } else {
+      m.n = n;
+      m.srednje.resize(n);
+      m.clan = clan;
+      m.nazivnik = nazivnik;
+      m.prilagodba = prilagodba;
+      s = m.srednje.data();
+    }
+    srednjeStupca(v, d, n, s);
+    return s;
+  }
+
+ private:
+  struct Mjesto {
+    std::uint64_t clan = 0, nazivnik = 0;  // none while both are 0
+    std::size_t n = 0;
+    std::uint64_t prilagodba = 0;  // the last fit that used it
+    std::vector<double> srednje;
+  };
+  Mjesto mjesta[MJESTA];
+  std::vector<std::vector<double>> zasebna;
+  std::uint64_t prilagodba = 0;
+};
+
 // Each term's mean (over the denominator, for a quotient; then c''s 1 over
-// it) at every point by the three blocks, two points at a time: `srednje`
-// holds n of them for each column after c0's. A step with a rule of its own
-// is taken apart, where its row is filled.
+// it) at every point by the three blocks: `srednje` gets n of them for each
+// column after c0's. A step with a rule of its own is taken apart, where its
+// row is filled.
 void srednjeBlokova(const ClanoviStabla& k, const VrijednostiClanova& w, std::size_t n,
-                    std::vector<double>& srednje) {
+                    std::vector<const double*>& srednje) {
+  static SrednjeStupaca kept;
   const std::size_t broj = k.clanovi.size();
   const std::size_t stupaca = broj + (k.nazivnik ? 1 : 0);
-  srednje.resize(stupaca * n);
+  srednje.resize(stupaca);
   const double* d = k.nazivnik ? w.nazivnik() : nullptr;
+  const std::uint64_t nazivnik =
+      k.nazivnik ? (w.drzane[broj]->oznaka << 1 | (w.kvadrat ? 1 : 0)) : 0;
+  kept.noviStupci();
   for (std::size_t j = 0; j < stupaca; ++j) {
-    double* __restrict s = srednje.data() + j * n;
     const double* v = j < broj ? w.v[j] : nullptr;
-    std::size_t i = 0;
-#ifdef __SSE2__
-    for (; i + 2 <= n; i += 2) {
-      __m128d t[3];
-      for (std::size_t b = 0; b < 3; ++b) {
-        const std::size_t p = b * n + i;
-        if (!d)
-          t[b] = _mm_loadu_pd(v + p);
-        else
-          t[b] = _mm_div_pd(v ? _mm_loadu_pd(v + p) : _mm_set1_pd(1.0), _mm_loadu_pd(d + p));
-      }
-      _mm_storeu_pd(s + i, SrednjePar(t[0], t[1], t[2]));
-    }
-#endif
-    for (; i < n; ++i) {
-      auto x = [&](std::size_t p) { return d ? (v ? v[p] : 1.0) / d[p] : v[p]; };
-      s[i] = SrednjaVrijednost(x(i), x(n + i), x(2 * n + i));
-    }
+    srednje[j] = kept.srednje(j, j < broj ? w.drzane[j]->oznaka : 0, nazivnik, v, d, n, !uMjestu);
   }
 }
 
@@ -618,7 +677,7 @@ void napuniStupce(const ClanoviStabla& k, const VrijednostiClanova& w, Stupci& s
   const std::size_t n = uzorak.size();
   const std::size_t broj = k.clanovi.size();
   const std::size_t stupaca = broj + 1 + (k.nazivnik ? 1 : 0);
-  static std::vector<double> srednje;
+  static std::vector<const double*> srednje;
   stupci.p = stupaca;
   stupci.ld = stupaca + 2;
   stupci.m = 0;
@@ -638,7 +697,7 @@ void napuniStupce(const ClanoviStabla& k, const VrijednostiClanova& w, Stupci& s
     for (std::size_t j = 0; j + 1 < stupaca; ++j) {
       red[j + 1] = ImaPravilo(gusti)
                        ? SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return clan(j, p); })
-                       : srednje[j * n + i];
+                       : srednje[j][i];
       if (!std::isfinite(red[j + 1])) return;
     }
     red[0] = 1.0;

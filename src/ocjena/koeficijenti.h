@@ -82,10 +82,12 @@ double DobrotaLinearnog(Cvor* korijen, const VrstaPretrage& vrsta, std::size_t* 
 Cvor* LinearnoStablo(Cvor* korijen, const VrstaPretrage& vrsta,
                      const Prilagodba* prilagodba = nullptr);
 
-// Whether the least squares are solved in place, each solve from the start
-// or from a state it kept itself, instead of keeping the work of every
-// column's reflection for the solves that drop terms (the default): the
-// same bits either way, which the tests hold the default to.
+// Whether a fit is made from scratch: each column's means computed again,
+// and the least squares solved in place, each solve from the start or from
+// a state it kept itself. By default a column's means are kept by the
+// identity of its values, and the work of every column's reflection for the
+// solves that drop terms. The same bits either way, which the tests hold the
+// default to.
 void PrilagodbaUMjestu(bool ukljuceno);
 
 // The node count of LinearnoStablo(korijen), without building it; the

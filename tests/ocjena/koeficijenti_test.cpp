@@ -435,11 +435,14 @@ TEST_F(KoeficijentiTest, TheFitKeptColumnByColumnGivesTheBitsOfTheFitInPlace) {
   const struct {
     const char* f;
     double a, b;
-    std::function<Cvor*()> prava;  // the derivative's terms, with wrong factors
+    // The derivative's terms but a constant (c0 fits it), with wrong
+    // factors: no constant is made here, where the random trees' constants
+    // are drawn into the pool it would be.
+    std::function<Cvor*()> prava;
   } uzorci[] = {
       {"x^3+x^2+x", -1, 1,
        [&] {
-         return op("+", {op("+", {kvx(), x()}), k("1.000000")});
+         return op("+", {kvx(), x()});
        }},
       {"exp(x)*sin(x)", 0, 2,
        [&] {
