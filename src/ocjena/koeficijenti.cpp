@@ -423,11 +423,11 @@ bool NajmanjiKvadrati::rijesi(const std::vector<char>& uzeti, std::vector<double
   while (d < p && uzeti[d]) ++d;
   if (razine && d > (polazno ? polazno->stupac : 0)) {
     od = d;
-    std::size_t kept[Razine::NAJVISE];
-    double dijag[Razine::NAJVISE];
-    const std::size_t zadrzanih = razine->stanjePrije(d, w.data(), kept, dijag);
-    stupci.assign(kept, kept + zadrzanih);
-    dijagonala.assign(dijag, dijag + zadrzanih);
+    std::size_t zadrzani[Razine::NAJVISE];
+    double dijagonalni[Razine::NAJVISE];
+    const std::size_t zadrzanih = razine->stanjePrije(d, w.data(), zadrzani, dijagonalni);
+    stupci.assign(zadrzani, zadrzani + zadrzanih);
+    dijagonala.assign(dijagonalni, dijagonalni + zadrzanih);
   } else if (polazno) {
     od = polazno->stupac;
     // Taken, not copied: a later solve starts from a state kept after this
@@ -656,17 +656,18 @@ class SrednjeStupaca {
 // row is filled.
 void srednjeBlokova(const ClanoviStabla& k, const VrijednostiClanova& w, std::size_t n,
                     std::vector<const double*>& srednje) {
-  static SrednjeStupaca kept;
+  static SrednjeStupaca zapamcene;
   const std::size_t broj = k.clanovi.size();
   const std::size_t stupaca = broj + (k.nazivnik ? 1 : 0);
   srednje.resize(stupaca);
   const double* d = k.nazivnik ? w.nazivnik() : nullptr;
   const std::uint64_t nazivnik =
       k.nazivnik ? (w.drzane[broj]->oznaka << 1 | (w.kvadrat ? 1 : 0)) : 0;
-  kept.noviStupci();
+  zapamcene.noviStupci();
   for (std::size_t j = 0; j < stupaca; ++j) {
     const double* v = j < broj ? w.v[j] : nullptr;
-    srednje[j] = kept.srednje(j, j < broj ? w.drzane[j]->oznaka : 0, nazivnik, v, d, n, !uMjestu);
+    srednje[j] =
+        zapamcene.srednje(j, j < broj ? w.drzane[j]->oznaka : 0, nazivnik, v, d, n, !uMjestu);
   }
 }
 
