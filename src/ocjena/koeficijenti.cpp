@@ -266,8 +266,9 @@ struct Razine {
   // the states asked of it.
   bool rijesi(const Stupci& a, std::vector<double>& c, double& ostatak);
   // The state before column d of a solve in place that takes every column
-  // before it, into w (m rows of ld); the columns kept before d and their
-  // diagonal entries; their count is returned.
+  // before it: the rows of R into w (m rows of ld), the columns kept before d
+  // and their diagonal entries, whose count is returned; the rows below are
+  // stanje(d)'s.
   std::size_t stanjePrije(std::size_t d, double* w, std::size_t* stupci, double* dijagonala) const;
 };
 
@@ -318,8 +319,7 @@ bool Razine::rijesi(const Stupci& a, std::vector<double>& c, double& ostatak) {
 
 std::size_t Razine::stanjePrije(std::size_t d, double* w, std::size_t* stupci,
                                 double* dijagonala) const {
-  // Each row of R as the reflection of its rank wrote it, the rows below as
-  // the last reflection before d did.
+  // Each row of R as the reflection of its rank wrote it.
   std::size_t zadrzanih = 0;
   for (std::size_t k = 0; k < d; ++k)
     if (zadrzan[k]) {
@@ -328,7 +328,6 @@ std::size_t Razine::stanjePrije(std::size_t d, double* w, std::size_t* stupci,
       kopiraj(w + zadrzanih * ld, razina(k + 1) + zadrzanih * ld, ld);
       ++zadrzanih;
     }
-  kopiraj(w + zadrzanih * ld, stanje(d) + zadrzanih * ld, (m - zadrzanih) * ld);
   return zadrzanih;
 }
 
@@ -369,9 +368,11 @@ class NajmanjiKvadrati {
   };
 
   double& s(std::size_t i, std::size_t j) { return w[i * A->ld + j]; }
-  void spremi(std::size_t j, const std::vector<char>& uzeti);
-  bool nastavi(const std::vector<char>& uzeti, std::size_t od, std::vector<double>& c,
-               double& ostatak, std::initializer_list<std::size_t> zapamti);
+  // Keeps the state before column j, whose rows of R are w's and the rows
+  // below x's; the rows below are then the kept state's, which is returned.
+  const double* spremi(std::size_t j, const std::vector<char>& uzeti, const double* x);
+  bool nastavi(const std::vector<char>& uzeti, std::size_t od, const double* izvor,
+               std::vector<double>& c, double& ostatak, std::initializer_list<std::size_t> zapamti);
 
   const Stupci* A = nullptr;
   const Razine* razine = nullptr;
@@ -394,21 +395,31 @@ void NajmanjiKvadrati::postavi(const Stupci& a, const Razine* r) {
     duljineStupaca(a, duljine);
 }
 
-void NajmanjiKvadrati::spremi(std::size_t j, const std::vector<char>& uzeti) {
+const double* NajmanjiKvadrati::spremi(std::size_t j, const std::vector<char>& uzeti,
+                                       const double* x) {
   Stanje& st = stanja[sljedeceStanje];
   sljedeceStanje = (sljedeceStanje + 1) % STANJA;
   st.stupac = j;
   st.uzeti = uzeti;
   st.w.resize(w.size());
-  kopiraj(st.w.data(), w.data(), w.size());
+  const std::size_t r = stupci.size(), ld = A->ld, m = A->m;
+  if (x == w.data()) {
+    // The state is kept as it stands, and w takes the rows of R again.
+    w.swap(st.w);
+    kopiraj(w.data(), st.w.data(), r * ld);
+  } else {
+    kopiraj(st.w.data(), w.data(), r * ld);
+    kopiraj(st.w.data() + r * ld, x + r * ld, (m - r) * ld);
+  }
   st.stupci = stupci;
   st.dijagonala = dijagonala;
   st.ima = true;
+  return st.w.data();
 }
 
 bool NajmanjiKvadrati::rijesi(const std::vector<char>& uzeti, std::vector<double>& c,
                               double& ostatak, std::initializer_list<std::size_t> zapamti) {
-  const std::size_t m = A->m, p = A->p, ld = A->ld;
+  const std::size_t p = A->p;
   c.assign(p, 0.0);
   // The kept state furthest on whose marks before it are these.
   Stanje* polazno = nullptr;
@@ -418,6 +429,8 @@ bool NajmanjiKvadrati::rijesi(const std::vector<char>& uzeti, std::vector<double
                    st.uzeti.begin()))
       polazno = &st;
   std::size_t od = 0;
+  // Where the rows below R are read until the first reflection writes them.
+  const double* izvor = nullptr;
   // Before its first column not taken, a solve is the fit of every column.
   std::size_t d = 0;
   while (d < p && uzeti[d]) ++d;
@@ -428,45 +441,50 @@ bool NajmanjiKvadrati::rijesi(const std::vector<char>& uzeti, std::vector<double
     const std::size_t zadrzanih = razine->stanjePrije(d, w.data(), zadrzani, dijagonalni);
     stupci.assign(zadrzani, zadrzani + zadrzanih);
     dijagonala.assign(dijagonalni, dijagonalni + zadrzanih);
+    izvor = razine->stanje(d);
   } else if (polazno) {
     od = polazno->stupac;
     // Taken, not copied: a later solve starts from a state kept after this
     // one, or further back, to the same bits.
     w.swap(polazno->w);
+    izvor = w.data();
     polazno->ima = false;
     stupci = polazno->stupci;
     dijagonala = polazno->dijagonala;
   } else {
-    kopiraj(w.data(), A->a.data(), m * ld);
+    izvor = A->a.data();
     stupci.clear();
     dijagonala.clear();
   }
-  return nastavi(uzeti, od, c, ostatak, zapamti);
+  return nastavi(uzeti, od, izvor, c, ostatak, zapamti);
 }
 
-bool NajmanjiKvadrati::nastavi(const std::vector<char>& uzeti, std::size_t od,
+bool NajmanjiKvadrati::nastavi(const std::vector<char>& uzeti, std::size_t od, const double* izvor,
                                std::vector<double>& c, double& ostatak,
                                std::initializer_list<std::size_t> zapamti) {
   const std::size_t m = A->m, p = A->p, ld = A->ld;
+  // The rows below R are izvor's until the first reflection writes them into w.
+  const double* x = izvor;
   for (std::size_t j = od; j < p; ++j) {
+    const std::size_t r = stupci.size();
     for (std::size_t z : zapamti)
       if (z == j && j > od) {
-        spremi(j, uzeti);
+        x = spremi(j, uzeti, x);
         break;
       }
-    const std::size_t r = stupci.size();
     if (!uzeti[j] || r >= m) continue;
     double* v = u.data();
     double alfa = 0;
-    if (!odrazStupca(w.data(), ld, r, m, j, duljine[j], v, alfa)) continue;
+    if (!odrazStupca(x, ld, r, m, j, duljine[j], v, alfa)) continue;
     s(r, j) = alfa;
     stupci.push_back(j);
     dijagonala.push_back(alfa);
-    odrazi(w.data(), w.data(), ld, r, m, v, j + 1, p + 1);
+    odrazi(x, w.data(), ld, r, m, v, j + 1, p + 1);
+    x = w.data();
   }
   const std::size_t zadrzanih = stupci.size();
   ostatak = 0;
-  for (std::size_t i = zadrzanih; i < m; ++i) ostatak += s(i, p) * s(i, p);
+  for (std::size_t i = zadrzanih; i < m; ++i) ostatak += x[i * ld + p] * x[i * ld + p];
   // Back substitution over the kept columns: row r of R holds column
   // stupci[q]'s entry r for q >= r.
   for (std::size_t r = zadrzanih; r-- > 0;) {
