@@ -121,50 +121,75 @@ struct Stupci {
 // nothing and gets 0.
 constexpr double ZANEMARIVO = 1e-10;
 
-// Applies the reflection I - 2 u u^T over rows r.. of w to its columns j0 ..
-// j0 + 2P - 1: the same products and sums, in the same order, as one column
-// at a time, two columns to a register.
+// Applies the reflection I - 2 u u^T over rows r.. of `od` to its columns
+// j0 .. j0 + 2P - 1, into the same rows and columns of `u` (which may be
+// `od`): the same products and sums, in the same order, as one column at a
+// time, two columns to a register, so each column's bits depend on that
+// column and u alone.
 template <int P>
-void odraziParove(double* w, std::size_t ld, std::size_t r, std::size_t m, const double* u,
-                  std::size_t j0) {
+void odraziParove(const double* od, double* u, std::size_t ld, std::size_t r, std::size_t m,
+                  const double* v, std::size_t j0) {
 #ifdef __SSE2__
   __m128d t[P];
   for (int k = 0; k < P; ++k) t[k] = _mm_setzero_pd();
   for (std::size_t i = r; i < m; ++i) {
-    const __m128d ui = _mm_set1_pd(u[i - r]);
-    const double* red = w + i * ld + j0;
-    for (int k = 0; k < P; ++k) t[k] = _mm_add_pd(t[k], _mm_mul_pd(ui, _mm_loadu_pd(red + 2 * k)));
+    const __m128d vi = _mm_set1_pd(v[i - r]);
+    const double* red = od + i * ld + j0;
+    for (int k = 0; k < P; ++k) t[k] = _mm_add_pd(t[k], _mm_mul_pd(vi, _mm_loadu_pd(red + 2 * k)));
   }
   for (int k = 0; k < P; ++k) t[k] = _mm_mul_pd(_mm_set1_pd(2.0), t[k]);
   for (std::size_t i = r; i < m; ++i) {
-    const __m128d ui = _mm_set1_pd(u[i - r]);
-    double* red = w + i * ld + j0;
+    const __m128d vi = _mm_set1_pd(v[i - r]);
+    const double* red = od + i * ld + j0;
+    double* novi = u + i * ld + j0;
     for (int k = 0; k < P; ++k)
-      _mm_storeu_pd(red + 2 * k, _mm_sub_pd(_mm_loadu_pd(red + 2 * k), _mm_mul_pd(t[k], ui)));
+      _mm_storeu_pd(novi + 2 * k, _mm_sub_pd(_mm_loadu_pd(red + 2 * k), _mm_mul_pd(t[k], vi)));
   }
 #else
   for (std::size_t j = j0; j < j0 + 2 * P; ++j) {
     double t = 0;
-    for (std::size_t i = r; i < m; ++i) t += u[i - r] * w[i * ld + j];
-    for (std::size_t i = r; i < m; ++i) w[i * ld + j] -= 2 * t * u[i - r];
+    for (std::size_t i = r; i < m; ++i) t += v[i - r] * od[i * ld + j];
+    for (std::size_t i = r; i < m; ++i) u[i * ld + j] = od[i * ld + j] - 2 * t * v[i - r];
   }
 #endif
 }
 
 // The reflection applied to columns j0 .. kraj - 1 (and to the padding after
 // an odd count): at most five pairs at a time, all held in registers.
-void odrazi(double* w, std::size_t ld, std::size_t r, std::size_t m, const double* u,
-            std::size_t j0, std::size_t kraj) {
-  using Parovi =
-      void (*)(double*, std::size_t, std::size_t, std::size_t, const double*, std::size_t);
+void odrazi(const double* od, double* u, std::size_t ld, std::size_t r, std::size_t m,
+            const double* v, std::size_t j0, std::size_t kraj) {
+  using Parovi = void (*)(const double*, double*, std::size_t, std::size_t, std::size_t,
+                          const double*, std::size_t);
   static constexpr Parovi PO_PAROVA[] = {odraziParove<1>, odraziParove<2>, odraziParove<3>,
                                          odraziParove<4>, odraziParove<5>};
   constexpr std::size_t NAJVISE_PAROVA = std::size(PO_PAROVA);
   while (j0 < kraj) {
     const std::size_t parova = std::min(NAJVISE_PAROVA, (kraj - j0 + 1) / 2);
-    PO_PAROVA[parova - 1](w, ld, r, m, u, j0);
+    PO_PAROVA[parova - 1](od, u, ld, r, m, v, j0);
     j0 += 2 * parova;
   }
+}
+
+// The reflection of column j of x over rows r.. into v (m - r entries),
+// which takes the column's remainder to (alfa, 0, ..., 0); false where the
+// remainder is below ZANEMARIVO of the column's length and adds nothing.
+inline bool odrazStupca(const double* x, std::size_t ld, std::size_t r, std::size_t m,
+                        std::size_t j, double duljina, double* v, double& alfa) {
+  // The column's remainder, taken into v as it is summed.
+  double duljinaOstatka = 0;
+  for (std::size_t i = r; i < m; ++i) {
+    v[i - r] = x[i * ld + j];
+    duljinaOstatka += v[i - r] * v[i - r];
+  }
+  duljinaOstatka = std::sqrt(duljinaOstatka);
+  if (!(duljinaOstatka > ZANEMARIVO * duljina)) return false;
+  alfa = x[r * ld + j] > 0 ? -duljinaOstatka : duljinaOstatka;
+  v[0] -= alfa;
+  double nu = 0;
+  for (std::size_t i = 0; i < m - r; ++i) nu += v[i] * v[i];
+  nu = std::sqrt(nu);
+  for (std::size_t i = 0; i < m - r; ++i) v[i] /= nu;
+  return true;
 }
 
 // n doubles from `od` to `u`, eight at a time: a fit copies its columns at
@@ -189,58 +214,10 @@ void kopiraj(double* __restrict u, const double* __restrict od, std::size_t n) {
   for (; i < n; ++i) u[i] = od[i];
 }
 
-// Minimises |A c - b| over the columns of A (its m rows) that `uzeti`
-// marks, the others getting 0; `ostatak` is the sum of the squared
-// residuals. False when the result is not finite.
-//
-// Each reflection is applied to every later column and to b as soon as it
-// is made: every column still meets the reflections of the columns before
-// it in their order, and b all of them, so the results are those of
-// reflecting one column at a time.
-//
-// Where the same A is solved again with other columns taken (bezSuvisnih),
-// a solve may keep its state before chosen columns; a later one whose marks
-// before such a column are the same starts there: what comes before a column
-// depends on the columns before it and their marks alone, so the bits are
-// those of a solve from the start.
-class NajmanjiKvadrati {
- public:
-  // A for the solves that follow, which it must outlive; no state is kept yet.
-  void postavi(const Stupci& a);
-  // `zapamti`: the columns before which this solve keeps its state (at most
-  // STANJA of them count).
-  bool rijesi(const std::vector<char>& uzeti, std::vector<double>& c, double& ostatak,
-              std::initializer_list<std::size_t> zapamti = {});
-
- private:
-  static constexpr std::size_t STANJA = 3;
-  struct Stanje {
-    std::size_t stupac = 0;   // the state before this column ...
-    std::vector<char> uzeti;  // ... of a solve with these marks
-    std::vector<double> w;
-    std::vector<std::size_t> stupci;
-    std::vector<double> dijagonala;
-    bool ima = false;
-  };
-
-  double& s(std::size_t i, std::size_t j) { return w[i * A->ld + j]; }
-  void spremi(std::size_t j, const std::vector<char>& uzeti);
-
-  const Stupci* A = nullptr;
-  std::vector<double> w, u, duljine, dijagonala;
-  std::vector<std::size_t> stupci;  // the kept columns, in order
-  Stanje stanja[STANJA];
-  std::size_t sljedeceStanje = 0;
-};
-
-void NajmanjiKvadrati::postavi(const Stupci& a) {
-  A = &a;
-  for (Stanje& st : stanja) st.ima = false;
+// Each column's length as it stands, before any reflection (and of the
+// right side or the padding beside the last of an odd count).
+void duljineStupaca(const Stupci& a, std::vector<double>& duljine) {
   const std::size_t m = a.m, ld = a.ld;
-  w.resize(m * ld);
-  u.resize(m);
-  // Each column's length as it stands, before any reflection (and of the
-  // right side or the padding beside the last of an odd count).
   duljine.assign(a.p + 1, 0.0);
   for (std::size_t j = 0; j < a.p; j += 2) {
     double zbroj[2] = {0.0, 0.0};
@@ -261,72 +238,253 @@ void NajmanjiKvadrati::postavi(const Stupci& a) {
   }
 }
 
-void NajmanjiKvadrati::spremi(std::size_t j, const std::vector<char>& uzeti) {
+// A fit of every column that keeps each reflection's work: column k's
+// reflection writes its rows of the later columns into a buffer of its own,
+// and the state before column k is buffer izvor[k], 0 being the columns
+// themselves (a column that adds nothing writes none). The products and sums
+// are those of a solve in place, so the bits are; and the state a solve in
+// place has before any column can be put together again, for the solves
+// with columns dropped (bezSuvisnih).
+struct Razine {
+  std::size_t p = 0, m = 0, ld = 0;
+  static constexpr std::size_t NAJVISE = NAJVISE_CLANOVA + 2;  // columns
+  std::vector<double> razine;
+  std::vector<double> v;  // column k's reflection from entry k * m
+  std::vector<double> duljine;
+  std::size_t izvor[NAJVISE + 1] = {};
+  std::size_t rang[NAJVISE] = {};  // the columns kept before column k
+  bool zadrzan[NAJVISE] = {};
+  double alfa[NAJVISE] = {};
+  const Stupci* A = nullptr;
+
+  double* razina(std::size_t k) { return razine.data() + (k - 1) * m * ld; }
+  const double* razina(std::size_t k) const { return razine.data() + (k - 1) * m * ld; }
+  const double* stanje(std::size_t k) const {
+    return izvor[k] == 0 ? A->a.data() : razina(izvor[k]);
+  }
+  // As NajmanjiKvadrati::rijesi over every column of `a`, which must outlive
+  // the states asked of it.
+  bool rijesi(const Stupci& a, std::vector<double>& c, double& ostatak);
+  // The state before column d of a solve in place that takes every column
+  // before it: the rows of R into w (m rows of ld), the columns kept before d
+  // and their diagonal entries, whose count is returned; the rows below are
+  // stanje(d)'s.
+  std::size_t stanjePrije(std::size_t d, double* w, std::size_t* stupci, double* dijagonala) const;
+};
+
+bool Razine::rijesi(const Stupci& a, std::vector<double>& c, double& ostatak) {
+  A = &a;
+  p = a.p;
+  m = a.m;
+  ld = a.ld;
+  // Buffers only grow: a vector grown again fills its new room first.
+  if (razine.size() < p * m * ld) razine.resize(p * m * ld);
+  if (v.size() < p * m) v.resize(p * m);
+  duljineStupaca(a, duljine);
+  izvor[0] = 0;
+  std::size_t r = 0;
+  for (std::size_t j = 0; j < p; ++j) {
+    rang[j] = r;
+    izvor[j + 1] = izvor[j];
+    zadrzan[j] = false;
+    if (r >= m) continue;
+    const double* x = stanje(j);
+    double* u = v.data() + j * m;
+    if (!odrazStupca(x, ld, r, m, j, duljine[j], u, alfa[j])) continue;
+    zadrzan[j] = true;
+    odrazi(x, razina(j + 1), ld, r, m, u, j + 1, p + 1);
+    izvor[j + 1] = j + 1;
+    ++r;
+  }
+  c.assign(p, 0.0);
+  std::size_t stupci[NAJVISE];
+  std::size_t zadrzanih = 0;
+  for (std::size_t j = 0; j < p; ++j)
+    if (zadrzan[j]) stupci[zadrzanih++] = j;
+  // The right side as the last reflection left it.
+  const double* b = stanje(p);
+  ostatak = 0;
+  for (std::size_t i = zadrzanih; i < m; ++i) ostatak += b[i * ld + p] * b[i * ld + p];
+  // Back substitution: row q of R is as the reflection of the q-th kept
+  // column wrote it.
+  for (std::size_t q = zadrzanih; q-- > 0;) {
+    const double* red = razina(stupci[q] + 1) + q * ld;
+    double t = red[p];
+    for (std::size_t z = q + 1; z < zadrzanih; ++z) t -= red[stupci[z]] * c[stupci[z]];
+    c[stupci[q]] = t / alfa[stupci[q]];
+    if (!std::isfinite(c[stupci[q]])) return false;
+  }
+  return std::isfinite(ostatak);
+}
+
+std::size_t Razine::stanjePrije(std::size_t d, double* w, std::size_t* stupci,
+                                double* dijagonala) const {
+  // Each row of R as the reflection of its rank wrote it.
+  std::size_t zadrzanih = 0;
+  for (std::size_t k = 0; k < d; ++k)
+    if (zadrzan[k]) {
+      stupci[zadrzanih] = k;
+      dijagonala[zadrzanih] = alfa[k];
+      kopiraj(w + zadrzanih * ld, razina(k + 1) + zadrzanih * ld, ld);
+      ++zadrzanih;
+    }
+  return zadrzanih;
+}
+
+// Minimises |A c - b| over the columns of A (its m rows) that `uzeti`
+// marks, the others getting 0; `ostatak` is the sum of the squared
+// residuals. False when the result is not finite.
+//
+// Each reflection is applied to every later column and to b as soon as it
+// is made: every column still meets the reflections of the columns before
+// it in their order, and b all of them, so the results are those of
+// reflecting one column at a time.
+//
+// Where the same A is solved again with other columns taken (bezSuvisnih),
+// a solve may keep its state before chosen columns; a later one whose marks
+// before such a column are the same starts there: what comes before a column
+// depends on the columns before it and their marks alone, so the bits are
+// those of a solve from the start.
+class NajmanjiKvadrati {
+ public:
+  // A for the solves that follow, which it must outlive; no state is kept
+  // yet. With `razine`, a fit of every column of A level by level, which a
+  // solve may start from too (before its first column not taken).
+  void postavi(const Stupci& a, const Razine* razine = nullptr);
+  // `zapamti`: the columns before which this solve keeps its state (at most
+  // STANJA of them count).
+  bool rijesi(const std::vector<char>& uzeti, std::vector<double>& c, double& ostatak,
+              std::initializer_list<std::size_t> zapamti = {});
+
+ private:
+  static constexpr std::size_t STANJA = 3;
+  struct Stanje {
+    std::size_t stupac = 0;   // the state before this column ...
+    std::vector<char> uzeti;  // ... of a solve with these marks
+    std::vector<double> w;
+    std::vector<std::size_t> stupci;
+    std::vector<double> dijagonala;
+    bool ima = false;
+  };
+
+  double& s(std::size_t i, std::size_t j) { return w[i * A->ld + j]; }
+  // Keeps the state before column j, whose rows of R are w's and the rows
+  // below x's; the rows below are then the kept state's, which is returned.
+  const double* spremi(std::size_t j, const std::vector<char>& uzeti, const double* x);
+  bool nastavi(const std::vector<char>& uzeti, std::size_t od, const double* izvor,
+               std::vector<double>& c, double& ostatak, std::initializer_list<std::size_t> zapamti);
+
+  const Stupci* A = nullptr;
+  const Razine* razine = nullptr;
+  std::vector<double> w, u, duljine, dijagonala;
+  std::vector<std::size_t> stupci;  // the kept columns, in order
+  Stanje stanja[STANJA];
+  std::size_t sljedeceStanje = 0;
+};
+
+void NajmanjiKvadrati::postavi(const Stupci& a, const Razine* r) {
+  A = &a;
+  razine = r;
+  for (Stanje& st : stanja) st.ima = false;
+  const std::size_t m = a.m, ld = a.ld;
+  w.resize(m * ld);
+  u.resize(m);
+  if (razine)
+    duljine = razine->duljine;
+  else
+    duljineStupaca(a, duljine);
+}
+
+const double* NajmanjiKvadrati::spremi(std::size_t j, const std::vector<char>& uzeti,
+                                       const double* x) {
   Stanje& st = stanja[sljedeceStanje];
   sljedeceStanje = (sljedeceStanje + 1) % STANJA;
   st.stupac = j;
   st.uzeti = uzeti;
   st.w.resize(w.size());
-  kopiraj(st.w.data(), w.data(), w.size());
+  const std::size_t r = stupci.size(), ld = A->ld, m = A->m;
+  if (x == w.data()) {
+    // The state is kept as it stands, and w takes the rows of R again.
+    w.swap(st.w);
+    kopiraj(w.data(), st.w.data(), r * ld);
+  } else {
+    kopiraj(st.w.data(), w.data(), r * ld);
+    kopiraj(st.w.data() + r * ld, x + r * ld, (m - r) * ld);
+  }
   st.stupci = stupci;
   st.dijagonala = dijagonala;
   st.ima = true;
+  return st.w.data();
 }
 
 bool NajmanjiKvadrati::rijesi(const std::vector<char>& uzeti, std::vector<double>& c,
                               double& ostatak, std::initializer_list<std::size_t> zapamti) {
-  const std::size_t m = A->m, p = A->p, ld = A->ld;
+  const std::size_t p = A->p;
   c.assign(p, 0.0);
   // The kept state furthest on whose marks before it are these.
-  const Stanje* polazno = nullptr;
-  for (const Stanje& st : stanja)
+  Stanje* polazno = nullptr;
+  for (Stanje& st : stanja)
     if (st.ima && (!polazno || st.stupac > polazno->stupac) &&
         std::equal(uzeti.begin(), uzeti.begin() + static_cast<std::ptrdiff_t>(st.stupac),
                    st.uzeti.begin()))
       polazno = &st;
   std::size_t od = 0;
-  if (polazno) {
+  // Where the rows below R are read until the first reflection writes them.
+  const double* izvor = nullptr;
+  // Before its first column not taken, a solve is the fit of every column.
+  std::size_t d = 0;
+  while (d < p && uzeti[d]) ++d;
+  if (razine && d > (polazno ? polazno->stupac : 0)) {
+    od = d;
+    std::size_t zadrzani[Razine::NAJVISE];
+    double dijagonalni[Razine::NAJVISE];
+    const std::size_t zadrzanih = razine->stanjePrije(d, w.data(), zadrzani, dijagonalni);
+    stupci.assign(zadrzani, zadrzani + zadrzanih);
+    dijagonala.assign(dijagonalni, dijagonalni + zadrzanih);
+    izvor = razine->stanje(d);
+  } else if (polazno) {
     od = polazno->stupac;
-    kopiraj(w.data(), polazno->w.data(), w.size());
+    // Taken, not copied: a later solve starts from a state kept after this
+    // one, or further back, to the same bits.
+    w.swap(polazno->w);
+    izvor = w.data();
+    polazno->ima = false;
     stupci = polazno->stupci;
     dijagonala = polazno->dijagonala;
   } else {
-    kopiraj(w.data(), A->a.data(), m * ld);
+    izvor = A->a.data();
     stupci.clear();
     dijagonala.clear();
   }
+  return nastavi(uzeti, od, izvor, c, ostatak, zapamti);
+}
+
+bool NajmanjiKvadrati::nastavi(const std::vector<char>& uzeti, std::size_t od, const double* izvor,
+                               std::vector<double>& c, double& ostatak,
+                               std::initializer_list<std::size_t> zapamti) {
+  const std::size_t m = A->m, p = A->p, ld = A->ld;
+  // The rows below R are izvor's until the first reflection writes them into w.
+  const double* x = izvor;
   for (std::size_t j = od; j < p; ++j) {
+    const std::size_t r = stupci.size();
     for (std::size_t z : zapamti)
       if (z == j && j > od) {
-        spremi(j, uzeti);
+        x = spremi(j, uzeti, x);
         break;
       }
-    const std::size_t r = stupci.size();
     if (!uzeti[j] || r >= m) continue;
-    // The column's remainder, taken into u as it is summed.
     double* v = u.data();
-    double duljinaOstatka = 0;
-    for (std::size_t i = r; i < m; ++i) {
-      v[i - r] = s(i, j);
-      duljinaOstatka += v[i - r] * v[i - r];
-    }
-    duljinaOstatka = std::sqrt(duljinaOstatka);
-    if (!(duljinaOstatka > ZANEMARIVO * duljine[j])) continue;
-    const double alfa = s(r, j) > 0 ? -duljinaOstatka : duljinaOstatka;
-    v[0] -= alfa;
-    double nu = 0;
-    for (std::size_t i = 0; i < m - r; ++i) nu += v[i] * v[i];
-    nu = std::sqrt(nu);
-    for (std::size_t i = 0; i < m - r; ++i) v[i] /= nu;
-    // The reflection takes the column's remainder to (alfa, 0, ..., 0).
+    double alfa = 0;
+    if (!odrazStupca(x, ld, r, m, j, duljine[j], v, alfa)) continue;
     s(r, j) = alfa;
     stupci.push_back(j);
     dijagonala.push_back(alfa);
-    odrazi(w.data(), ld, r, m, v, j + 1, p + 1);
+    odrazi(x, w.data(), ld, r, m, v, j + 1, p + 1);
+    x = w.data();
   }
   const std::size_t zadrzanih = stupci.size();
   ostatak = 0;
-  for (std::size_t i = zadrzanih; i < m; ++i) ostatak += s(i, p) * s(i, p);
+  for (std::size_t i = zadrzanih; i < m; ++i) ostatak += x[i * ld + p] * x[i * ld + p];
   // Back substitution over the kept columns: row r of R holds column
   // stupci[q]'s entry r for q >= r.
   for (std::size_t r = zadrzanih; r-- > 0;) {
@@ -338,13 +496,25 @@ bool NajmanjiKvadrati::rijesi(const std::vector<char>& uzeti, std::vector<double
   return std::isfinite(ostatak);
 }
 
-// A fit of all the columns of A.
-bool najmanjiKvadrati(const Stupci& A, const std::vector<char>& uzeti, std::vector<double>& c,
-                      double& ostatak) {
-  // Kept between calls: a search fits a tree in every step.
+// Whether the fit is made from scratch, each column's means computed again
+// and the least squares solved in place (NajmanjiKvadrati alone): the
+// reference that the tests hold the kept means and Razine to.
+bool uMjestu = false;
+
+// A fit of all the columns of A, level by level into `razine` unless it is
+// made in place; `rezultat` is what was filled.
+bool najmanjiKvadrati(const Stupci& A, Razine& razine, std::vector<double>& c, double& ostatak,
+                      const Razine*& rezultat) {
+  rezultat = nullptr;
+  if (!uMjestu) {
+    rezultat = &razine;
+    return razine.rijesi(A, c, ostatak);
+  }
   static NajmanjiKvadrati k;
+  static std::vector<char> sviStupci;
+  sviStupci.assign(A.p, 1);
   k.postavi(A);
-  return k.rijesi(uzeti, c, ostatak);
+  return k.rijesi(sviStupci, c, ostatak);
 }
 
 // Once the fit is the derivative to rounding, the terms it needs and no
@@ -352,19 +522,25 @@ bool najmanjiKvadrati(const Stupci& A, const std::vector<char>& uzeti, std::vect
 // the others alone still fit to the rounding level. Terms that only fit the
 // quotients' noise go, and the factors left are the true ones to rounding,
 // which the report can then write as the numbers they are.
-void bezSuvisnih(const Stupci& a, std::vector<double>& c) {
+void bezSuvisnih(const Stupci& a, const Razine* razine, std::vector<double>& c) {
   const std::size_t p = a.p;
   std::vector<std::pair<double, std::size_t>> udjeli;
+  // Each column's length is the fit's own, where it kept them: the same sum.
   for (std::size_t j = 0; j < p; ++j) {
-    double d = 0;
-    for (std::size_t i = 0; i < a.m; ++i) d += a.red(i)[j] * a.red(i)[j];
-    udjeli.push_back({std::fabs(c[j]) * std::sqrt(d), j});
+    double duljina = 0;
+    if (razine) {
+      duljina = razine->duljine[j];
+    } else {
+      for (std::size_t i = 0; i < a.m; ++i) duljina += a.red(i)[j] * a.red(i)[j];
+      duljina = std::sqrt(duljina);
+    }
+    udjeli.push_back({std::fabs(c[j]) * duljina, j});
   }
   std::sort(udjeli.begin(), udjeli.end());
   std::vector<char> uzeti(p, 1);
   std::vector<double> novi;
   static NajmanjiKvadrati kvadrati;
-  kvadrati.postavi(a);
+  kvadrati.postavi(a, razine);
   for (std::size_t t = 0; t < udjeli.size(); ++t) {
     const std::size_t j = udjeli[t].second;
     uzeti[j] = 0;
@@ -420,37 +596,96 @@ bool imaOperaciju(const char* naziv) {
   return false;
 }
 
+// The means of one column at every point by the three blocks, two points at
+// a time: of v, or of v (1 where there is none) over d.
+void srednjeStupca(const double* v, const double* d, std::size_t n, double* __restrict s) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  for (; i + 2 <= n; i += 2) {
+    __m128d t[3];
+    for (std::size_t b = 0; b < 3; ++b) {
+      const std::size_t p = b * n + i;
+      if (!d)
+        t[b] = _mm_loadu_pd(v + p);
+      else
+        t[b] = _mm_div_pd(v ? _mm_loadu_pd(v + p) : _mm_set1_pd(1.0), _mm_loadu_pd(d + p));
+    }
+    _mm_storeu_pd(s + i, SrednjePar(t[0], t[1], t[2]));
+  }
+#endif
+  for (; i < n; ++i) {
+    auto x = [&](std::size_t p) { return d ? (v ? v[p] : 1.0) / d[p] : v[p]; };
+    s[i] = SrednjaVrijednost(x(i), x(n + i), x(2 * n + i));
+  }
+}
+
+// Each column's means, kept by what they are made of: the identity of the
+// term's values (0 for c''s 1) and of the denominator's as bred or squared.
+// A child shares most of its terms with its parent, so most of its columns
+// were made before. Values are never given an identity twice, so a kept
+// column is the column itself.
+class SrednjeStupaca {
+ public:
+  static constexpr std::size_t MJESTA = 1024;
+  // A new fit's columns: none of them has a place yet.
+  void noviStupci() { ++prilagodba; }
+  // Column j's means; a place another column of this fit holds is left it.
+  // Unless `pamti`, they are made again and not kept.
+  const double* srednje(std::size_t j, std::uint64_t clan, std::uint64_t nazivnik, const double* v,
+                        const double* d, std::size_t n, bool pamti) {
+    const std::uint64_t h = (clan * 0x9E3779B97F4A7C15ull) ^ (nazivnik * 0xC2B2AE3D27D4EB4Full);
+    Mjesto& m = mjesta[(h ^ (h >> 29)) & (MJESTA - 1)];
+    if (pamti && m.n == n && m.clan == clan && m.nazivnik == nazivnik) {
+      m.prilagodba = prilagodba;
+      return m.srednje.data();
+    }
+    double* s = nullptr;
+    if (!pamti || m.prilagodba == prilagodba) {
+      if (zasebna.size() <= j) zasebna.resize(j + 1);
+      zasebna[j].resize(n);
+      s = zasebna[j].data();
+    } else {
+      m.n = n;
+      m.srednje.resize(n);
+      m.clan = clan;
+      m.nazivnik = nazivnik;
+      m.prilagodba = prilagodba;
+      s = m.srednje.data();
+    }
+    srednjeStupca(v, d, n, s);
+    return s;
+  }
+
+ private:
+  struct Mjesto {
+    std::uint64_t clan = 0, nazivnik = 0;  // none while both are 0
+    std::size_t n = 0;
+    std::uint64_t prilagodba = 0;  // the last fit that used it
+    std::vector<double> srednje;
+  };
+  Mjesto mjesta[MJESTA];
+  std::vector<std::vector<double>> zasebna;
+  std::uint64_t prilagodba = 0;
+};
+
 // Each term's mean (over the denominator, for a quotient; then c''s 1 over
-// it) at every point by the three blocks, two points at a time: `srednje`
-// holds n of them for each column after c0's. A step with a rule of its own
-// is taken apart, where its row is filled.
+// it) at every point by the three blocks: `srednje` gets n of them for each
+// column after c0's. A step with a rule of its own is taken apart, where its
+// row is filled.
 void srednjeBlokova(const ClanoviStabla& k, const VrijednostiClanova& w, std::size_t n,
-                    std::vector<double>& srednje) {
+                    std::vector<const double*>& srednje) {
+  static SrednjeStupaca zapamcene;
   const std::size_t broj = k.clanovi.size();
   const std::size_t stupaca = broj + (k.nazivnik ? 1 : 0);
-  srednje.resize(stupaca * n);
+  srednje.resize(stupaca);
   const double* d = k.nazivnik ? w.nazivnik() : nullptr;
+  const std::uint64_t nazivnik =
+      k.nazivnik ? (w.drzane[broj]->oznaka << 1 | (w.kvadrat ? 1 : 0)) : 0;
+  zapamcene.noviStupci();
   for (std::size_t j = 0; j < stupaca; ++j) {
-    double* __restrict s = srednje.data() + j * n;
     const double* v = j < broj ? w.v[j] : nullptr;
-    std::size_t i = 0;
-#ifdef __SSE2__
-    for (; i + 2 <= n; i += 2) {
-      __m128d t[3];
-      for (std::size_t b = 0; b < 3; ++b) {
-        const std::size_t p = b * n + i;
-        if (!d)
-          t[b] = _mm_loadu_pd(v + p);
-        else
-          t[b] = _mm_div_pd(v ? _mm_loadu_pd(v + p) : _mm_set1_pd(1.0), _mm_loadu_pd(d + p));
-      }
-      _mm_storeu_pd(s + i, SrednjePar(t[0], t[1], t[2]));
-    }
-#endif
-    for (; i < n; ++i) {
-      auto x = [&](std::size_t p) { return d ? (v ? v[p] : 1.0) / d[p] : v[p]; };
-      s[i] = SrednjaVrijednost(x(i), x(n + i), x(2 * n + i));
-    }
+    srednje[j] =
+        zapamcene.srednje(j, j < broj ? w.drzane[j]->oznaka : 0, nazivnik, v, d, n, !uMjestu);
   }
 }
 
@@ -461,7 +696,7 @@ void napuniStupce(const ClanoviStabla& k, const VrijednostiClanova& w, Stupci& s
   const std::size_t n = uzorak.size();
   const std::size_t broj = k.clanovi.size();
   const std::size_t stupaca = broj + 1 + (k.nazivnik ? 1 : 0);
-  static std::vector<double> srednje;
+  static std::vector<const double*> srednje;
   stupci.p = stupaca;
   stupci.ld = stupaca + 2;
   stupci.m = 0;
@@ -481,7 +716,7 @@ void napuniStupce(const ClanoviStabla& k, const VrijednostiClanova& w, Stupci& s
     for (std::size_t j = 0; j + 1 < stupaca; ++j) {
       red[j + 1] = ImaPravilo(gusti)
                        ? SrednjaKoraka(i, n, gusti, [&](std::size_t p) { return clan(j, p); })
-                       : srednje[j * n + i];
+                       : srednje[j][i];
       if (!std::isfinite(red[j + 1])) return;
     }
     red[0] = 1.0;
@@ -500,14 +735,14 @@ bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
   const std::size_t stupaca = broj + 1 + (k.nazivnik ? 1 : 0);
   // Over the denominator as bred, and over its square.
   static Stupci prvi, drugi;
+  static Razine razinePrvog, razineDrugog;
+  const Razine* razine = nullptr;
   static std::vector<double> c;
-  static std::vector<char> sviStupci;
-  sviStupci.assign(stupaca, 1);
   double ostatak = 0;
   if (k.nazivnik) uzmiNazivnik(w, false);
   napuniStupce(k, w, prvi);
   const Stupci* stupci = &prvi;
-  bool prilagoden = prvi.m >= stupaca && najmanjiKvadrati(prvi, sviStupci, c, ostatak);
+  bool prilagoden = prvi.m >= stupaca && najmanjiKvadrati(prvi, razinePrvog, c, ostatak, razine);
   if (k.nazivnik && imaOperaciju("^")) {
     // A quotient's derivative is over the square of its denominator: where
     // the search bred the denominator of f, the fit over its square is the
@@ -517,12 +752,15 @@ bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
     uzmiNazivnik(w, true);
     napuniStupce(k, w, drugi);
     double ostatak2 = 0;
-    const bool prilagoden2 = drugi.m >= stupaca && najmanjiKvadrati(drugi, sviStupci, c2, ostatak2);
+    const Razine* razine2 = nullptr;
+    const bool prilagoden2 =
+        drugi.m >= stupaca && najmanjiKvadrati(drugi, razineDrugog, c2, ostatak2, razine2);
     if (prilagoden2 && (drugi.m > tocaka || (drugi.m == tocaka && ostatak2 < ostatak))) {
       prilagoden = true;
       ostatak = ostatak2;
       c.swap(c2);
       stupci = &drugi;
+      razine = razine2;
     } else {
       uzmiNazivnik(w, false);
     }
@@ -531,7 +769,7 @@ bool koeficijentiIVrijednosti(const ClanoviStabla& k, VrijednostiClanova& w,
   for (std::size_t j = 0; j < broj; ++j) koef[j + 1] = k.predznaci[j];
   if (prilagoden) {
     // Every point counts in the fit (none fails), so the score is the fit's.
-    if (ostatak <= PragSrednjih && stupci->m == tocakaUzorka()) bezSuvisnih(*stupci, c);
+    if (ostatak <= PragSrednjih && stupci->m == tocakaUzorka()) bezSuvisnih(*stupci, razine, c);
     koef[0] = c[0];
     if (k.nazivnik) koef.back() = c.back();
     for (std::size_t j = 0; j < broj; ++j) koef[j + 1] = k.predznaci[j] < 0 ? -c[j + 1] : c[j + 1];
@@ -690,6 +928,8 @@ Cvor* LinearnoStablo(Cvor* korijen, const VrstaPretrage& vrsta, const Prilagodba
   }
   return operacija("+", konstanta(koef[0]), kostur);
 }
+
+void PrilagodbaUMjestu(bool ukljuceno) { uMjestu = ukljuceno; }
 
 std::size_t CvorovaLinearnog(const Cvor* korijen, const VrstaPretrage& vrsta) {
   const ClanoviStabla k = Clanovi(korijen, vrsta);

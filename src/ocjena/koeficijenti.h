@@ -82,6 +82,14 @@ double DobrotaLinearnog(Cvor* korijen, const VrstaPretrage& vrsta, std::size_t* 
 Cvor* LinearnoStablo(Cvor* korijen, const VrstaPretrage& vrsta,
                      const Prilagodba* prilagodba = nullptr);
 
+// Whether a fit is made from scratch: each column's means computed again,
+// and the least squares solved in place, each solve from the start or from
+// a state it kept itself. By default a column's means are kept by the
+// identity of its values, and the work of every column's reflection for the
+// solves that drop terms. The same bits either way, which the tests hold the
+// default to.
+void PrilagodbaUMjestu(bool ukljuceno);
+
 // The node count of LinearnoStablo(korijen), without building it; the
 // tree's kept node counts must be known (OblikStabla).
 std::size_t CvorovaLinearnog(const Cvor* korijen, const VrstaPretrage& vrsta);

@@ -16,6 +16,7 @@
 #include "ocjena/vrednovanje.h"
 #include "podrska/podrska.h"
 #include "stanje/stanje.h"
+#include "tree/cvor.h"
 #include "tree/konstante_funkcije.h"
 #include "tree/prijenos.h"
 #include "tree/vrsta_cvora.h"
@@ -404,6 +405,82 @@ TEST_F(KoeficijentiTest, AChildsFitIsItsOwnWhateverWasFittedBefore) {
     Pusti(t);
     Pusti(r);
   }
+}
+
+// The fit keeps each column's reflection, and the solves that drop terms at
+// the rounding level start from it; in place, each solve starts from the
+// beginning or from a state it kept itself, as before. The two give the same
+// coefficients and scores to the bit: over random trees, each followed by a
+// child with one term replaced (as a search fits them), and over the right
+// terms of a derivative with random terms beside them, before, between or
+// after, which the drops then take out from wherever they stand.
+TEST_F(KoeficijentiTest, TheFitKeptColumnByColumnGivesTheBitsOfTheFitInPlace) {
+  omoguci({"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"});
+  vrsta.dubina = 4;
+  int naRazini = 0, djece = 0;
+  auto isto = [&](Cvor* t) {
+    std::vector<double> uMjestu, poRazinama;
+    PrilagodbaUMjestu(true);
+    const bool a = Koeficijenti(t, vrsta, uMjestu);
+    const double d = DobrotaLinearnog(t, vrsta);
+    PrilagodbaUMjestu(false);
+    EXPECT_EQ(Koeficijenti(t, vrsta, poRazinama), a) << t->ToStr();
+    EXPECT_EQ(bitovi(DobrotaLinearnog(t, vrsta)), bitovi(d)) << t->ToStr();
+    ASSERT_EQ(poRazinama.size(), uMjestu.size()) << t->ToStr();
+    for (std::size_t i = 0; i < uMjestu.size(); ++i)
+      EXPECT_EQ(bitovi(poRazinama[i]), bitovi(uMjestu[i])) << t->ToStr() << " " << i;
+    naRazini += d <= PragSrednjih;
+  };
+  auto kvx = [&] { return op("*", {x(), x()}); };
+  const struct {
+    const char* f;
+    double a, b;
+    // The derivative's terms but a constant (c0 fits it), with wrong
+    // factors: no constant is made here, where the random trees' constants
+    // are drawn into the pool it would be.
+    std::function<Cvor*()> prava;
+  } uzorci[] = {
+      {"x^3+x^2+x", -1, 1,
+       [&] {
+         return op("+", {kvx(), x()});
+       }},
+      {"exp(x)*sin(x)", 0, 2,
+       [&] {
+         return op("-", {op("*", {op("exp", {x()}), op("sin", {x()})}),
+                         op("*", {op("cos", {x()}), op("exp", {x()})})});
+       }},
+  };
+  for (const auto& u : uzorci) {
+    SCOPED_TRACE(u.f);
+    uzorakOd(u.f, u.a, u.b);
+    for (bool nazivnik : {false, true}) {
+      vrsta.nazivnik = nazivnik;
+      for (int i = 0; i < 150; ++i) {
+        Jedinka roditelj(vrsta), drugi(vrsta);
+        isto(roditelj.korijen);
+        const ClanoviStabla c = Clanovi(roditelj.korijen, vrsta);
+        if (c.clanovi.size() >= 2) {
+          Cvor* dijete =
+              KopijaSCijepom(roditelj.korijen, c.clanovi[i % c.clanovi.size()], drugi.korijen);
+          isto(dijete);
+          Pusti(dijete);
+          ++djece;
+        }
+        Cvor* prava = u.prava();
+        Cvor* d = drugi.korijen;
+        Cvor* sa[] = {
+            op("+", {prava, Dijeli(d)}), op("-", {Dijeli(d), Dijeli(prava)}),
+            op("+", {op("+", {Dijeli(prava->djeca[0]), Dijeli(d)}), Dijeli(prava->djeca[1])})};
+        for (Cvor* t : sa) {
+          isto(t);
+          Pusti(t);
+        }
+      }
+    }
+  }
+  vrsta.nazivnik = false;
+  EXPECT_GT(djece, 100);
+  EXPECT_GT(naRazini, 100) << "too few fits at the rounding level, where terms are dropped";
 }
 
 }  // namespace
