@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "evolution/jedinka.h"
@@ -74,21 +75,36 @@ void Evolucija(Jedinka*& najbolja, const VrstaPretrage& vrsta) {
   PocetnoVrijeme = sat();
   double vrijemePoboljsanja = sat();
   double vrijemeIspisa = sat();
-  if (DosegnutCilj(najbolja->dobrota, vrsta)) return;
+  // A run of a search that fits coefficients is a fresh start, ended and
+  // timed by its own best: an approximation an earlier run left at the
+  // target would otherwise end every later run before its first step.
+  const bool svjeze = vrsta.linearno();
+  if (!svjeze && DosegnutCilj(najbolja->dobrota, vrsta)) return;
+  double najboljaPokretanja = HUGE_VAL;
   for (;;) {
     if (prekidZatrazen) return;
     if (!(ProsloVrijeme(vrijemePoboljsanja) < rokovi.stagnacija)) return;
     if (!(ProsloVrijeme(PocetnoVrijeme) < rokovi.trajanje)) return;
 
     Jedinka* b = Korak(populacija);
-    if (b->dobrota / najbolja->dobrota < OMJER_POBOLJSANJA) {
+    const bool boljaOdSvih = b->dobrota / najbolja->dobrota < OMJER_POBOLJSANJA;
+    if (boljaOdSvih) {
       delete najbolja;
       najbolja = new Jedinka(b);
       trenutniPrikaz().poboljsanje(najbolja);
       MeduRezultati.push_back(new Jedinka(b));
+    }
+    if (svjeze) {
+      if (DosegnutCilj(b->dobrota, vrsta)) return;
+      if (b->dobrota / najboljaPokretanja < OMJER_POBOLJSANJA) {
+        najboljaPokretanja = b->dobrota;
+        vrijemePoboljsanja = sat();
+      }
+    } else if (boljaOdSvih) {
       if (DosegnutCilj(najbolja->dobrota, vrsta)) return;
       vrijemePoboljsanja = sat();
-    } else if (ProsloVrijeme(vrijemeIspisa) > PERIOD_ISPISA) {
+    }
+    if (!boljaOdSvih && ProsloVrijeme(vrijemeIspisa) > PERIOD_ISPISA) {
       trenutniPrikaz().osvjezi(najbolja);
       vrijemeIspisa = sat();
     }

@@ -18,6 +18,7 @@
 #include "input/ulaz.h"
 #include "nagibar/program.h"
 #include "ocjena/dobrota_stabla.h"
+#include "ocjena/koeficijenti.h"
 #include "ocjena/vrednovanje.h"
 #include "platform/prekid.h"
 #include "podrska/podrska.h"
@@ -141,6 +142,61 @@ TEST_F(EvolucijaTest, ByIntervalMeansTheTrueDerivativeIsTheTarget) {
   ASSERT_EQ(parsiraj("exp(x)*sin(x)"), PARSIRAJ_USPJEH);
   Jedinka opisana(slucajevi[1].derivacija());
   EXPECT_FALSE(DosegnutCilj(opisana.dobrota)) << "exp*sin's derivative by the described fitness";
+}
+
+long ocjena = 0;
+void brojiOcjenu(const Jedinka*) { ++ocjena; }
+
+// An earlier run left the overall best at the target, as an approximation
+// does at 1e-4 of the level. A search scoring by interval means has its
+// next run end before any step; one that fits coefficients starts afresh:
+// it takes steps and ends on its own best, here at the target (the polynomial
+// is fitted) long before the run's time limits, keeping nothing that does not
+// beat the overall best.
+TEST_F(EvolucijaTest, AFittingSearchRunsAfreshWhereTheOverallBestIsAtTheTarget) {
+  omoguci({"+", "-", "*", "sin"});
+  DonjaGranica = -1;
+  GornjaGranica = 1;
+  ASSERT_EQ(parsiraj("x^3+x^2+x"), PARSIRAJ_USPJEH);
+  VrstaPretrage poSrednjima;
+  poSrednjima.poSrednjima = true;
+  VrstaPretrage linearna = poSrednjima;
+  linearna.dubina = 5;
+  linearna.cijeleKonstante = 5;
+  linearna.linearni = true;
+  for (const VrstaPretrage& vrsta : {poSrednjima, linearna}) {
+    SCOPED_TRACE(vrsta.linearno() ? "fitting" : "by interval means");
+    generator.stanje = 12345;
+    lazniSat.vrijeme = 0;
+    lazniSat.korakPoCitanju = 0.001 * SEKUNDA;
+    delete najbolja;
+    najbolja = new Jedinka(op("*", {k("0.000000"), x()}), vrsta);
+    najbolja->dobrota = OMJER_CILJA_LINEARNIH * PragSrednjih;
+    ASSERT_TRUE(DosegnutCilj(najbolja->dobrota, vrsta));
+    Jedinka* prije = najbolja;
+    const long citanja = lazniSat.brojCitanja;
+    // Every child scored afresh, so that the count of scores counts steps.
+    UkljuciPamcenjeDobrota(false);
+    ocjena = 0;
+    PosmatracDobrote = brojiOcjenu;
+    Evolucija(najbolja, vrsta);
+    PosmatracDobrote = nullptr;
+    UkljuciPamcenjeDobrota(true);
+    const long koraka = ocjena - VELICINA_POPULACIJE;
+    if (!vrsta.linearno()) {
+      EXPECT_EQ(koraka, 0);
+      EXPECT_EQ(lazniSat.brojCitanja - citanja, 3);
+      EXPECT_EQ(najbolja, prije);
+      continue;
+    }
+    EXPECT_GT(koraka, 0);
+    EXPECT_LT(lazniSat.vrijeme / SEKUNDA, 1) << "ended by a time limit, not by its own best";
+    for (const Jedinka* j : MeduRezultati)
+      EXPECT_LT(j->dobrota, OMJER_POBOLJSANJA * OMJER_CILJA_LINEARNIH * PragSrednjih);
+    if (najbolja != prije) {
+      EXPECT_EQ(najbolja->dobrota, MeduRezultati.back()->dobrota);
+    }
+  }
 }
 
 TEST_F(EvolucijaTest, ImprovementReachingTheTargetEndsTheRunAndLaterRuns) {
