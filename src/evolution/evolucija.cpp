@@ -95,7 +95,13 @@ void Evolucija(Jedinka*& najbolja, const VrstaPretrage& vrsta) {
       MeduRezultati.push_back(new Jedinka(b));
     }
     if (svjeze) {
-      if (DosegnutCilj(b->dobrota, vrsta)) return;
+      if (DosegnutCilj(b->dobrota, vrsta)) {
+        // The run's best at the target may be the derivative where it does
+        // not beat the overall best: the display hears of it all the same,
+        // so that the program can tell.
+        if (!boljaOdSvih) trenutniPrikaz().poboljsanje(b);
+        return;
+      }
       if (b->dobrota / najboljaPokretanja < OMJER_POBOLJSANJA) {
         najboljaPokretanja = b->dobrota;
         vrijemePoboljsanja = sat();

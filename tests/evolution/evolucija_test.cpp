@@ -67,9 +67,14 @@ class ZapisPrikaza final : public Prikaz {
     char vrsta;  // 'B' an improvement, 'P' a redraw
     const Jedinka* jedinka;
     std::size_t zadrzanih;  // MeduRezultati's size at the call
+    double dobrota;         // the individual's, which may be gone after the call
   };
-  void poboljsanje(const Jedinka* j) override { pozivi.push_back({'B', j, MeduRezultati.size()}); }
-  void osvjezi(const Jedinka* j) override { pozivi.push_back({'P', j, MeduRezultati.size()}); }
+  void poboljsanje(const Jedinka* j) override {
+    pozivi.push_back({'B', j, MeduRezultati.size(), j->dobrota});
+  }
+  void osvjezi(const Jedinka* j) override {
+    pozivi.push_back({'P', j, MeduRezultati.size(), j->dobrota});
+  }
   std::vector<Poziv> pozivi;
 };
 
@@ -152,7 +157,7 @@ void brojiOcjenu(const Jedinka*) { ++ocjena; }
 // next run end before any step; one that fits coefficients starts afresh:
 // it takes steps and ends on its own best, here at the target (the polynomial
 // is fitted) long before the run's time limits, keeping nothing that does not
-// beat the overall best.
+// beat the overall best, and shows its best at the target, kept or not.
 TEST_F(EvolucijaTest, AFittingSearchRunsAfreshWhereTheOverallBestIsAtTheTarget) {
   omoguci({"+", "-", "*", "sin"});
   DonjaGranica = -1;
@@ -179,7 +184,10 @@ TEST_F(EvolucijaTest, AFittingSearchRunsAfreshWhereTheOverallBestIsAtTheTarget) 
     UkljuciPamcenjeDobrota(false);
     ocjena = 0;
     PosmatracDobrote = brojiOcjenu;
+    ZapisPrikaza zapis;
+    postaviPrikaz(&zapis);
     Evolucija(najbolja, vrsta);
+    postaviPrikaz(&zaslon);
     PosmatracDobrote = nullptr;
     UkljuciPamcenjeDobrota(true);
     const long koraka = ocjena - VELICINA_POPULACIJE;
@@ -187,10 +195,14 @@ TEST_F(EvolucijaTest, AFittingSearchRunsAfreshWhereTheOverallBestIsAtTheTarget) 
       EXPECT_EQ(koraka, 0);
       EXPECT_EQ(lazniSat.brojCitanja - citanja, 3);
       EXPECT_EQ(najbolja, prije);
+      EXPECT_TRUE(zapis.pozivi.empty());
       continue;
     }
     EXPECT_GT(koraka, 0);
     EXPECT_LT(lazniSat.vrijeme / SEKUNDA, 1) << "ended by a time limit, not by its own best";
+    ASSERT_FALSE(zapis.pozivi.empty());
+    EXPECT_EQ(zapis.pozivi.back().vrsta, 'B');
+    EXPECT_TRUE(DosegnutCilj(zapis.pozivi.back().dobrota, vrsta));
     for (const Jedinka* j : MeduRezultati)
       EXPECT_LT(j->dobrota, OMJER_POBOLJSANJA * OMJER_CILJA_LINEARNIH * PragSrednjih);
     if (najbolja != prije) {
