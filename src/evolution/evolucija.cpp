@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <vector>
 
 #include "evolution/jedinka.h"
@@ -75,12 +74,13 @@ void Evolucija(Jedinka*& najbolja, const VrstaPretrage& vrsta) {
   PocetnoVrijeme = sat();
   double vrijemePoboljsanja = sat();
   double vrijemeIspisa = sat();
-  // A run of a search that fits coefficients is a fresh start, ended and
-  // timed by its own best: an approximation an earlier run left at the
-  // target would otherwise end every later run before its first step.
+  // A run of a search that fits coefficients ends at the target by its own
+  // best: an approximation an earlier run left at the target would otherwise
+  // end every later run before its first step. Its stagnation still goes by
+  // the overall best: runs that cannot beat it end soon, as before, and make
+  // room for more fresh starts.
   const bool svjeze = vrsta.linearno();
   if (!svjeze && DosegnutCilj(najbolja->dobrota, vrsta)) return;
-  double najboljaPokretanja = HUGE_VAL;
   for (;;) {
     if (prekidZatrazen) return;
     if (!(ProsloVrijeme(vrijemePoboljsanja) < rokovi.stagnacija)) return;
@@ -94,23 +94,17 @@ void Evolucija(Jedinka*& najbolja, const VrstaPretrage& vrsta) {
       trenutniPrikaz().poboljsanje(najbolja);
       MeduRezultati.push_back(new Jedinka(b));
     }
-    if (svjeze) {
-      if (DosegnutCilj(b->dobrota, vrsta)) {
-        // The run's best at the target may be the derivative where it does
-        // not beat the overall best: the display hears of it all the same,
-        // so that the program can tell.
-        if (!boljaOdSvih) trenutniPrikaz().poboljsanje(b);
-        return;
-      }
-      if (b->dobrota / najboljaPokretanja < OMJER_POBOLJSANJA) {
-        najboljaPokretanja = b->dobrota;
-        vrijemePoboljsanja = sat();
-      }
-    } else if (boljaOdSvih) {
+    if (svjeze && DosegnutCilj(b->dobrota, vrsta)) {
+      // The run's best at the target may be the derivative where it does not
+      // beat the overall best: the display hears of it all the same, so that
+      // the program can tell.
+      if (!boljaOdSvih) trenutniPrikaz().poboljsanje(b);
+      return;
+    }
+    if (boljaOdSvih) {
       if (DosegnutCilj(najbolja->dobrota, vrsta)) return;
       vrijemePoboljsanja = sat();
-    }
-    if (!boljaOdSvih && ProsloVrijeme(vrijemeIspisa) > PERIOD_ISPISA) {
+    } else if (ProsloVrijeme(vrijemeIspisa) > PERIOD_ISPISA) {
       trenutniPrikaz().osvjezi(najbolja);
       vrijemeIspisa = sat();
     }
