@@ -74,18 +74,34 @@ void Evolucija(Jedinka*& najbolja, const VrstaPretrage& vrsta) {
   PocetnoVrijeme = sat();
   double vrijemePoboljsanja = sat();
   double vrijemeIspisa = sat();
-  if (DosegnutCilj(najbolja->dobrota, vrsta)) return;
+  // A run of a search that fits coefficients ends at the target by its own
+  // best: an approximation an earlier run left at the target would otherwise
+  // end every later run before its first step. Its stagnation still goes by
+  // the overall best: runs that cannot beat it end soon, as before, and make
+  // room for more fresh starts.
+  const bool svjeze = vrsta.linearno();
+  if (!svjeze && DosegnutCilj(najbolja->dobrota, vrsta)) return;
   for (;;) {
     if (prekidZatrazen) return;
     if (!(ProsloVrijeme(vrijemePoboljsanja) < rokovi.stagnacija)) return;
     if (!(ProsloVrijeme(PocetnoVrijeme) < rokovi.trajanje)) return;
 
     Jedinka* b = Korak(populacija);
-    if (b->dobrota / najbolja->dobrota < OMJER_POBOLJSANJA) {
+    const bool boljaOdSvih = b->dobrota / najbolja->dobrota < OMJER_POBOLJSANJA;
+    if (boljaOdSvih) {
       delete najbolja;
       najbolja = new Jedinka(b);
       trenutniPrikaz().poboljsanje(najbolja);
       MeduRezultati.push_back(new Jedinka(b));
+    }
+    if (svjeze && DosegnutCilj(b->dobrota, vrsta)) {
+      // The run's best at the target may be the derivative where it does not
+      // beat the overall best: the display hears of it all the same, so that
+      // the program can tell.
+      if (!boljaOdSvih) trenutniPrikaz().poboljsanje(b);
+      return;
+    }
+    if (boljaOdSvih) {
       if (DosegnutCilj(najbolja->dobrota, vrsta)) return;
       vrijemePoboljsanja = sat();
     } else if (ProsloVrijeme(vrijemeIspisa) > PERIOD_ISPISA) {

@@ -43,5 +43,9 @@ extern std::vector<Jedinka*> MeduRezultati;
 // may replace (the caller then owns the new one). A recorded interrupt ends
 // the run between two steps, or right after the population is built. Each
 // kept improvement and each timed redraw goes to trenutniPrikaz(). The run
-// is of a search of kind `vrsta`.
+// is of a search of kind `vrsta`. Its target and stagnation go by the
+// overall best, but where the search fits coefficients the target goes by
+// the run's own best: such a run takes its steps even where the overall best
+// is at the target, and its best at the target goes to trenutniPrikaz()
+// whether or not kept.
 void Evolucija(Jedinka*& najbolja, const VrstaPretrage& vrsta = {});

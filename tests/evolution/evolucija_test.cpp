@@ -18,6 +18,7 @@
 #include "input/ulaz.h"
 #include "nagibar/program.h"
 #include "ocjena/dobrota_stabla.h"
+#include "ocjena/koeficijenti.h"
 #include "ocjena/vrednovanje.h"
 #include "platform/prekid.h"
 #include "podrska/podrska.h"
@@ -66,9 +67,14 @@ class ZapisPrikaza final : public Prikaz {
     char vrsta;  // 'B' an improvement, 'P' a redraw
     const Jedinka* jedinka;
     std::size_t zadrzanih;  // MeduRezultati's size at the call
+    double dobrota;         // the individual's, which may be gone after the call
   };
-  void poboljsanje(const Jedinka* j) override { pozivi.push_back({'B', j, MeduRezultati.size()}); }
-  void osvjezi(const Jedinka* j) override { pozivi.push_back({'P', j, MeduRezultati.size()}); }
+  void poboljsanje(const Jedinka* j) override {
+    pozivi.push_back({'B', j, MeduRezultati.size(), j->dobrota});
+  }
+  void osvjezi(const Jedinka* j) override {
+    pozivi.push_back({'P', j, MeduRezultati.size(), j->dobrota});
+  }
   std::vector<Poziv> pozivi;
 };
 
@@ -141,6 +147,68 @@ TEST_F(EvolucijaTest, ByIntervalMeansTheTrueDerivativeIsTheTarget) {
   ASSERT_EQ(parsiraj("exp(x)*sin(x)"), PARSIRAJ_USPJEH);
   Jedinka opisana(slucajevi[1].derivacija());
   EXPECT_FALSE(DosegnutCilj(opisana.dobrota)) << "exp*sin's derivative by the described fitness";
+}
+
+long ocjena = 0;
+void brojiOcjenu(const Jedinka*) { ++ocjena; }
+
+// An earlier run left the overall best at the target, as an approximation
+// does at 1e-4 of the level. A search scoring by interval means has its
+// next run end before any step; one that fits coefficients starts afresh:
+// it takes steps and ends on its own best, here at the target (the polynomial
+// is fitted) long before the run's time limits, keeping nothing that does not
+// beat the overall best, and shows its best at the target, kept or not.
+TEST_F(EvolucijaTest, AFittingSearchRunsAfreshWhereTheOverallBestIsAtTheTarget) {
+  omoguci({"+", "-", "*", "sin"});
+  DonjaGranica = -1;
+  GornjaGranica = 1;
+  ASSERT_EQ(parsiraj("x^3+x^2+x"), PARSIRAJ_USPJEH);
+  VrstaPretrage poSrednjima;
+  poSrednjima.poSrednjima = true;
+  VrstaPretrage linearna = poSrednjima;
+  linearna.dubina = 5;
+  linearna.cijeleKonstante = 5;
+  linearna.linearni = true;
+  for (const VrstaPretrage& vrsta : {poSrednjima, linearna}) {
+    SCOPED_TRACE(vrsta.linearno() ? "fitting" : "by interval means");
+    generator.stanje = 12345;
+    lazniSat.vrijeme = 0;
+    lazniSat.korakPoCitanju = 0.001 * SEKUNDA;
+    delete najbolja;
+    najbolja = new Jedinka(op("*", {k("0.000000"), x()}), vrsta);
+    najbolja->dobrota = OMJER_CILJA_LINEARNIH * PragSrednjih;
+    ASSERT_TRUE(DosegnutCilj(najbolja->dobrota, vrsta));
+    Jedinka* prije = najbolja;
+    const long citanja = lazniSat.brojCitanja;
+    // Every child scored afresh, so that the count of scores counts steps.
+    UkljuciPamcenjeDobrota(false);
+    ocjena = 0;
+    PosmatracDobrote = brojiOcjenu;
+    ZapisPrikaza zapis;
+    postaviPrikaz(&zapis);
+    Evolucija(najbolja, vrsta);
+    postaviPrikaz(&zaslon);
+    PosmatracDobrote = nullptr;
+    UkljuciPamcenjeDobrota(true);
+    const long koraka = ocjena - VELICINA_POPULACIJE;
+    if (!vrsta.linearno()) {
+      EXPECT_EQ(koraka, 0);
+      EXPECT_EQ(lazniSat.brojCitanja - citanja, 3);
+      EXPECT_EQ(najbolja, prije);
+      EXPECT_TRUE(zapis.pozivi.empty());
+      continue;
+    }
+    EXPECT_GT(koraka, 0);
+    EXPECT_LT(lazniSat.vrijeme / SEKUNDA, 1) << "ended by a time limit, not by its own best";
+    ASSERT_FALSE(zapis.pozivi.empty());
+    EXPECT_EQ(zapis.pozivi.back().vrsta, 'B');
+    EXPECT_TRUE(DosegnutCilj(zapis.pozivi.back().dobrota, vrsta));
+    for (const Jedinka* j : MeduRezultati)
+      EXPECT_LT(j->dobrota, OMJER_POBOLJSANJA * OMJER_CILJA_LINEARNIH * PragSrednjih);
+    if (najbolja != prije) {
+      EXPECT_EQ(najbolja->dobrota, MeduRezultati.back()->dobrota);
+    }
+  }
 }
 
 TEST_F(EvolucijaTest, ImprovementReachingTheTargetEndsTheRunAndLaterRuns) {
