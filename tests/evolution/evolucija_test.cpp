@@ -169,13 +169,16 @@ TEST_F(EvolucijaTest, AFittingSearchRunsAfreshWhereTheOverallBestIsAtTheTarget) 
   linearna.dubina = 5;
   linearna.cijeleKonstante = 5;
   linearna.linearni = true;
+  // The constant's kind is made before any search: a search fills konstante
+  // to its bound, and a kind added after that would move the others.
+  Cvor* const nula = k("0.000000");
   for (const VrstaPretrage& vrsta : {poSrednjima, linearna}) {
     SCOPED_TRACE(vrsta.linearno() ? "fitting" : "by interval means");
     generator.stanje = 12345;
     lazniSat.vrijeme = 0;
     lazniSat.korakPoCitanju = 0.001 * SEKUNDA;
     delete najbolja;
-    najbolja = new Jedinka(op("*", {k("0.000000"), x()}), vrsta);
+    najbolja = new Jedinka(op("*", {Dijeli(nula), x()}), vrsta);
     najbolja->dobrota = OMJER_CILJA_LINEARNIH * PragSrednjih;
     ASSERT_TRUE(DosegnutCilj(najbolja->dobrota, vrsta));
     Jedinka* prije = najbolja;
@@ -209,6 +212,7 @@ TEST_F(EvolucijaTest, AFittingSearchRunsAfreshWhereTheOverallBestIsAtTheTarget) 
       EXPECT_EQ(najbolja->dobrota, MeduRezultati.back()->dobrota);
     }
   }
+  Pusti(nula);
 }
 
 TEST_F(EvolucijaTest, ImprovementReachingTheTargetEndsTheRunAndLaterRuns) {

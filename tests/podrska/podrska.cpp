@@ -154,6 +154,12 @@ Cvor* NagibarTest::x() {
 }
 
 Cvor* NagibarTest::k(const char* tekst) {
+  // Nodes point into konstante, as the program's do: growing it past what the
+  // tables reserved would move the kinds from under the nodes built before.
+  if (konstante.size() == konstante.capacity()) {
+    ADD_FAILURE() << "more constants than konstante holds: " << tekst;
+    std::abort();
+  }
   konstante.emplace_back("K", tekst, tekst, 0);
   Cvor* n = new Cvor();
   n->vrsta = &konstante.back();
