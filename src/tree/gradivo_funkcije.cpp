@@ -207,7 +207,8 @@ class Citac {
     } while (!greska && znak(','));
     if (!znak(')')) greska = true;
     const std::string_view naziv = ime == "log" ? "ln" : ime == "pow" ? "^" : ime;
-    const bool poznat = ime == "sin" || ime == "cos" || ime == "log" || ime == "exp" || ime == "pow";
+    const bool poznat =
+        ime == "sin" || ime == "cos" || ime == "log" || ime == "exp" || ime == "pow";
     if (poznat && broj == 1 && ime != "pow") return cvor(naziv, argumenti[0], {}, 1);
     if (poznat && broj == 2 && ime == "pow") return cvor(naziv, argumenti[0], argumenti[1]);
     for (std::size_t i = 0; i < MAKS_OPERANADA; ++i) pusti(argumenti[i]);

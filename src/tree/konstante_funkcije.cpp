@@ -63,7 +63,8 @@ std::vector<CinilacFunkcije> CinioceFunkcije(std::string_view tekstFunkcije) {
   for (std::size_t i = 0; i < c.size(); ++i)
     for (std::size_t j = i; j < c.size(); ++j) {
       const double v = c[i] * c[j];
-      if (std::isfinite(v) && v != 0) k.push_back({TekstKonstante(c[i]) + "*" + TekstKonstante(c[j]), v});
+      if (std::isfinite(v) && v != 0)
+        k.push_back({TekstKonstante(c[i]) + "*" + TekstKonstante(c[j]), v});
     }
   return k;
 }

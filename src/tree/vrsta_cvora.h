@@ -45,7 +45,8 @@ struct NacinKonstanti {
   int cijele = 0;
   const std::vector<std::string>* izFunkcije = nullptr;
   const std::vector<Cvor*>* gradivo = nullptr;
-  NacinKonstanti(int cijele = 0, const std::vector<std::string>* izFunkcije = nullptr,  // NOLINT: an int is the whole numbers alone
+  // NOLINTNEXTLINE: an int is the whole numbers alone
+  NacinKonstanti(int cijele = 0, const std::vector<std::string>* izFunkcije = nullptr,
                  const std::vector<Cvor*>* gradivo = nullptr)
       : cijele(cijele), izFunkcije(izFunkcije), gradivo(gradivo) {}
 };

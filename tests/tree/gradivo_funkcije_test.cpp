@@ -13,7 +13,8 @@ namespace {
 
 using Tekstovi = std::vector<std::string>;
 
-constexpr int DRAW_LOW = 0;            // rnd01 = 0: operator in grow, x in rndKonst, a subexpression as a leaf
+constexpr int DRAW_LOW =
+    0;  // rnd01 = 0: operator in grow, x in rndKonst, a subexpression as a leaf
 constexpr int DRAW_HIGH = 2000000000;  // rnd01 about 0.93: a leaf in grow, no subexpression as it
 
 class GradivoTest : public NagibarTest {
