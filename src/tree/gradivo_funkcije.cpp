@@ -102,8 +102,27 @@ class Citac {
     }
     pusti(a);
     pusti(b);
-    if (d.stablo && imaX(d.stablo)) ponudi(d.stablo);
+    if (d.stablo && imaX(d.stablo)) {
+      ponudi(d.stablo);
+      if (operanada == 1) ponudiDrugu(d.stablo);
+    }
     return d;
+  }
+
+  // The chain rule's outer factor of a sine or a cosine is the other at the
+  // same argument: cos(x+x^2) for sin(x+x^2), which f does not hold.
+  void ponudiDrugu(const Cvor* poziv) {
+    const std::string_view naziv = poziv->vrsta->naziv;
+    VrstaCvora* druga = naziv == "sin"   ? operator_("cos", 1)
+                        : naziv == "cos" ? operator_("sin", 1)
+                                         : nullptr;
+    if (!druga) return;
+    Cvor* c = new Cvor;
+    c->vrsta = druga;
+    c->djeca.push_back(new Cvor(poziv->djeca[0]));
+    OblikStabla(c);
+    ponudi(c);
+    Pusti(c);
   }
 
   void ponudi(const Cvor* n) {

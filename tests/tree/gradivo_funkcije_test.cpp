@@ -34,7 +34,8 @@ class GradivoTest : public NagibarTest {
 // Each subexpression that holds x and is more than x, inner ones first and
 // once each, f whole too; one over an operator not enabled, or a function
 // the search has not, is left out with all above it, and what lies inside
-// it is still offered. Numbers and pi are constants in their exact digits,
+// it is still offered. Each sine or cosine brings the other at its
+// argument, the chain rule's outer factor. Numbers and pi are constants in their exact digits,
 // a minus before a number is the number's sign, before anything else 0-u.
 TEST_F(GradivoTest, OffersFsSubexpressionsOverTheEnabledOperators) {
   const struct {
@@ -47,17 +48,18 @@ TEST_F(GradivoTest, OffersFsSubexpressionsOverTheEnabledOperators) {
        {"(x)^(2)", "(0)-((x)^(2))", "((0)-((x)^(2)))/(2)", "exp(((0)-((x)^(2)))/(2))"}},
       {"sin(x)+sin(x+x^2)",
        {"+", "-", "*", "/", "^", "sin", "cos"},
-       {"sin(x)", "(x)^(2)", "(x)+((x)^(2))", "sin((x)+((x)^(2)))",
+       {"sin(x)", "cos(x)", "(x)^(2)", "(x)+((x)^(2))", "sin((x)+((x)^(2)))", "cos((x)+((x)^(2)))",
         "(sin(x))+(sin((x)+((x)^(2))))"}},
       {"exp(x)/(2+cos(x))",
-       {"+", "-", "*", "/", "^", "cos", "exp"},
-       {"exp(x)", "cos(x)", "(2)+(cos(x))", "(exp(x))/((2)+(cos(x)))"}},
-      // sqrt is no operator of the search; x+1 inside it is offered.
+       {"+", "-", "*", "/", "^", "sin", "cos", "exp"},
+       {"exp(x)", "cos(x)", "sin(x)", "(2)+(cos(x))", "(exp(x))/((2)+(cos(x)))"}},
+      // sqrt is no operator of the search; x+1 inside it is offered. A
+      // sine's cosine only where cos is enabled.
       {"sqrt(x)*sin(x+1)", {"+", "*", "sin"}, {"(x)+(1)", "sin((x)+(1))"}},
       {"2*pi*x", {"*"}, {"((2)*(3.141592653589793))*(x)"}},
       {"-0.5*x + 0x1p-2*x", {"+", "*"}, {"(-0.5)*(x)", "(0.25)*(x)", "((-0.5)*(x))+((0.25)*(x))"}},
       {"pow(x,3)+log(x)", {"+", "^", "ln"}, {"(x)^(3)", "log(x)", "((x)^(3))+(log(x))"}},
-      {"sin(x)*sin(x)", {"*", "sin"}, {"sin(x)", "(sin(x))*(sin(x))"}},
+      {"sin(x)*cos(x)", {"*", "sin", "cos"}, {"sin(x)", "cos(x)", "(sin(x))*(cos(x))"}},
       // Without "-", a unary minus is (-1)*u; without "^", x^2 is nothing.
       {"-x^2+x", {"+", "*", "^"}, {"(x)^(2)", "(-1)*((x)^(2))", "((-1)*((x)^(2)))+(x)"}},
       {"x^2*sin(x)", {"*", "sin"}, {"sin(x)"}},
