@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -15,6 +16,9 @@ namespace {
 
 // Deepest nesting the reader follows; a deeper text offers nothing.
 constexpr int NAJDUBLJE_CITANJE = 200;
+// Most subexpressions offered, the inner ones first: a derivative is built
+// of few, and a long f would otherwise hand every search thousands.
+constexpr std::size_t NAJVISE_GRADIVA = 100;
 
 // The constant kinds of the offered trees: kept, unmoved, as long as the
 // program runs, as the kind tables are, and apart from `konstante` so that
@@ -126,9 +130,7 @@ class Citac {
   }
 
   void ponudi(const Cvor* n) {
-    const std::string s = n->ToStr();
-    for (const Cvor* g : gradivo.stabla)
-      if (g->ToStr() == s) return;
+    if (gradivo.stabla.size() >= NAJVISE_GRADIVA || !ponudeni.insert(n->ToStr()).second) return;
     Cvor* c = new Cvor(n);
     OblikStabla(c);
     gradivo.stabla.push_back(c);
@@ -161,6 +163,7 @@ class Citac {
   // A unary minus binds less tightly than ^: -x^2 is -(x^2).
   Dio predznak(int dubina) {
     if (!znak('-')) return potencija(dubina);
+    if (dubina > NAJDUBLJE_CITANJE) return neznano();
     Dio u = predznak(dubina + 1);
     if (u.broj) {
       pusti(u);
@@ -243,6 +246,7 @@ class Citac {
   std::size_t p = 0;
   bool greska = false;
   Gradivo& gradivo;
+  std::set<std::string> ponudeni;  // the texts of those offered
 };
 
 }  // namespace

@@ -84,6 +84,21 @@ TEST_F(GradivoTest, OffersFsSubexpressionsOverTheEnabledOperators) {
   }
 }
 
+// A long f offers its first hundred, inner ones first; one nested deeper
+// than the reader follows, or with a long run of minus signs, none.
+TEST_F(GradivoTest, ALongOrDeepTextOffersABoundedNumber) {
+  omoguci({"+", "-", "sin"});
+  std::string zbroj = "sin(x+1)";
+  for (int i = 2; i <= 300; ++i) zbroj += "+sin(x+" + std::to_string(i) + ")";
+  const Gradivo g = GradivoFunkcije(zbroj);
+  ASSERT_EQ(g.stabla.size(), 100u);
+  EXPECT_EQ(g.stabla[0]->ToStr(), "(x)+(1)");
+  EXPECT_EQ(g.stabla[1]->ToStr(), "sin((x)+(1))");
+  const std::string duboko = std::string(1000, '(') + "sin(x)" + std::string(1000, ')');
+  EXPECT_TRUE(GradivoFunkcije(duboko).stabla.empty());
+  EXPECT_TRUE(GradivoFunkcije(std::string(100000, '-') + "sin(x)").stabla.empty());
+}
+
 // A copy owns trees of its own, the same formulas.
 TEST_F(GradivoTest, ACopyIsDeep) {
   omoguci({"+", "sin"});
