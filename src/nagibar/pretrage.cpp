@@ -33,6 +33,7 @@
 #include "report/jednakost.h"
 #include "report/provjera.h"
 #include "stanje/stanje.h"
+#include "tree/gradivo_funkcije.h"
 #include "tree/konstante_funkcije.h"
 #include "tree/prijenos.h"
 #include "tree/vrsta_cvora.h"
@@ -399,6 +400,10 @@ VrstaPretrage VrstaPretrageBroj(int k, int broj, bool fJeKvocijent) {
   // and f's own constants that are not whole, which its derivative mostly
   // keeps inside its terms, as 2*pi in sin(2*pi*x).
   v.konstanteFunkcije = KonstanteFunkcije(TekstFunkcije);
+  // and f's own subexpressions as leaves, of which by the chain, product and
+  // quotient rules a derivative is mostly built: x*exp(-x^2/2) within the
+  // depth of its terms.
+  v.gradivo = GradivoFunkcije(TekstFunkcije);
   v.linearni = true;
   // Where f is a quotient, so mostly is its derivative, over a power of the
   // same denominator: a quotient at the root is then fitted over its

@@ -43,6 +43,26 @@ void dodajBlok() {
 
 // A grow node below the root is an operator when its draw is below this.
 constexpr double VJEROJATNOST_OPERATORA = 0.7;
+// The share of leaves that are one of f's subexpressions, where one fits.
+constexpr double UDIO_GRADIVA = 0.2;
+
+// A leaf with `d` levels left below it: a terminal, or, now and then, a copy
+// of one of the trees of `nacin.gradivo` that fits in those levels. Without
+// such trees it draws exactly what rndKonst draws.
+Cvor* list(int d, NacinKonstanti nacin) {
+  if (nacin.gradivo) {
+    unsigned stane = 0;
+    for (const Cvor* g : *nacin.gradivo) stane += g->visina <= d ? 1 : 0;
+    if (stane > 0 && rnd01() < UDIO_GRADIVA) {
+      unsigned k = static_cast<unsigned>(rnd()) % stane;
+      for (const Cvor* g : *nacin.gradivo)
+        if (g->visina <= d && k-- == 0) return new Cvor(g);
+    }
+  }
+  Cvor* n = new Cvor();
+  n->vrsta = rndKonst(nacin);
+  return n;
+}
 
 // Replaces each capital O of the template by the rendering of the next child.
 template <auto Oblik, typename Renderiraj>
@@ -294,19 +314,18 @@ std::string Cvor::ToGnu() const {
 }
 
 Cvor* grow(int d, NacinKonstanti nacin) {
-  Cvor* n = new Cvor();
   double v = rnd01();
-  if ((v < VJEROJATNOST_OPERATORA && d > 0) || d == MAKS_DUBINA)
-    n->vrsta = rndOp();
-  else
-    n->vrsta = rndKonst(nacin);
+  if (!((v < VJEROJATNOST_OPERATORA && d > 0) || d == MAKS_DUBINA)) return list(d, nacin);
+  Cvor* n = new Cvor();
+  n->vrsta = rndOp();
   for (int i = 0; i < n->vrsta->brojOperanada; ++i) n->djeca.push_back(grow(d - 1, nacin));
   return n;
 }
 
 Cvor* full(int d, NacinKonstanti nacin) {
+  if (d <= 0) return list(d, nacin);
   Cvor* n = new Cvor();
-  n->vrsta = d > 0 ? rndOp() : rndKonst(nacin);
+  n->vrsta = rndOp();
   for (int i = 0; i < n->vrsta->brojOperanada; ++i) n->djeca.push_back(full(d - 1, nacin));
   return n;
 }

@@ -18,12 +18,6 @@ bool pocetakBroja(std::string_view t, std::size_t i) {
   return t[i] == '.' && i + 1 < t.size() && std::isdigit(static_cast<unsigned char>(t[i + 1]));
 }
 
-std::string tekst(double c) {
-  char b[400];
-  const auto r = std::to_chars(b, b + sizeof b, c, std::chars_format::fixed);
-  return std::string(b, r.ptr);
-}
-
 // The numbers of f's text that are finite and not whole, in its order.
 std::vector<double> necijeli(std::string_view tekstFunkcije) {
   std::vector<double> c;
@@ -42,12 +36,18 @@ std::vector<double> necijeli(std::string_view tekstFunkcije) {
 
 }  // namespace
 
+std::string TekstKonstante(double c) {
+  char b[400];
+  const auto r = std::to_chars(b, b + sizeof b, c, std::chars_format::fixed);
+  return std::string(b, r.ptr);
+}
+
 std::vector<std::string> KonstanteFunkcije(std::string_view tekstFunkcije) {
   std::vector<std::string> k;
   for (double c : necijeli(tekstFunkcije)) {
     for (double d : {c, -c, c - 1, 2 * c}) {
       if (!std::isfinite(d) || d == std::round(d)) continue;
-      std::string s = tekst(d);
+      std::string s = TekstKonstante(d);
       if (std::find(k.begin(), k.end(), s) == k.end()) k.push_back(std::move(s));
     }
   }
@@ -59,11 +59,12 @@ std::vector<CinilacFunkcije> CinioceFunkcije(std::string_view tekstFunkcije) {
   for (double v : necijeli(tekstFunkcije))
     if (std::find(c.begin(), c.end(), std::fabs(v)) == c.end()) c.push_back(std::fabs(v));
   std::vector<CinilacFunkcije> k;
-  for (double v : c) k.push_back({tekst(v), v});
+  for (double v : c) k.push_back({TekstKonstante(v), v});
   for (std::size_t i = 0; i < c.size(); ++i)
     for (std::size_t j = i; j < c.size(); ++j) {
       const double v = c[i] * c[j];
-      if (std::isfinite(v) && v != 0) k.push_back({tekst(c[i]) + "*" + tekst(c[j]), v});
+      if (std::isfinite(v) && v != 0)
+        k.push_back({TekstKonstante(c[i]) + "*" + TekstKonstante(c[j]), v});
     }
   return k;
 }

@@ -4,6 +4,10 @@
 #include <string_view>
 #include <vector>
 
+// A finite constant as the shortest text in digits and a point that reads
+// back to its every bit, as the constants of a tree are written.
+std::string TekstKonstante(double c);
+
 // The constants of f's text that are not whole, each with the companions a
 // derivative's terms mostly hold of it: c, -c (exp(-0.3*x^2) has -0.3 where
 // f's text has a minus before 0.3), c-1 (the exponent of x^c's derivative)

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class Cvor;
+
 // A node kind: its name and the two templates in which each capital O stands
 // for one operand, in operand order.
 class VrstaCvora {
@@ -36,12 +38,17 @@ inline constexpr std::size_t MAKS_KONSTANTI = 1000;
 // draws it from [-100, 100). With whole numbers and `izFunkcije` not empty,
 // instead, as often as all the whole ones together, one of its texts with
 // equal chance: f's own constants and their companions (KonstanteFunkcije),
-// which a derivative mostly keeps inside its terms.
+// which a derivative mostly keeps inside its terms. With `gradivo` not
+// empty, a random tree's leaf is now and then one of those trees instead
+// (grow, GradivoFunkcije).
 struct NacinKonstanti {
   int cijele = 0;
   const std::vector<std::string>* izFunkcije = nullptr;
-  NacinKonstanti(int cijele = 0, const std::vector<std::string>* izFunkcije = nullptr)  // NOLINT: an int is the whole numbers alone
-      : cijele(cijele), izFunkcije(izFunkcije) {}
+  const std::vector<Cvor*>* gradivo = nullptr;
+  // NOLINTNEXTLINE: an int is the whole numbers alone
+  NacinKonstanti(int cijele = 0, const std::vector<std::string>* izFunkcije = nullptr,
+                 const std::vector<Cvor*>* gradivo = nullptr)
+      : cijele(cijele), izFunkcije(izFunkcije), gradivo(gradivo) {}
 };
 
 // Fills sviOperatori with the nine built-in kinds and puts x into konstante.

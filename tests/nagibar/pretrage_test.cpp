@@ -303,6 +303,29 @@ TEST_F(PretrageTest, ASearchForShortFormulasTakesFsConstantsFromItsText) {
   EXPECT_EQ(opisana.cijeleKonstante, 0);
 }
 
+// A search for short formulas draws f's own subexpressions as leaves, those
+// of the text its process read; a described one never does.
+class GradivoPretrageTest : public NagibarTest {};
+
+TEST_F(GradivoPretrageTest, ASearchForShortFormulasTakesFsSubexpressionsFromItsText) {
+  omoguci({"-", "/", "^", "exp"});
+  TekstFunkcije = "exp(-x^2/2)";
+  for (int k = 0; k < 8; ++k) {
+    const VrstaPretrage v = VrstaPretrageBroj(k, 8);
+    std::vector<std::string> gradivo;
+    for (const Cvor* c : v.gradivo.stabla) gradivo.push_back(c->ToStr());
+    if (!v.linearno()) {
+      EXPECT_TRUE(gradivo.empty()) << k;
+      EXPECT_EQ(v.konstante().gradivo, nullptr) << k;
+      continue;
+    }
+    EXPECT_EQ(gradivo, (std::vector<std::string>{"(x)^(2)", "(0)-((x)^(2))", "((0)-((x)^(2)))/(2)",
+                                                 "exp(((0)-((x)^(2)))/(2))"}))
+        << k;
+    EXPECT_EQ(v.konstante().gradivo, &v.gradivo.stabla) << k;
+  }
+}
+
 // The program itself scores nothing: every row comes from a child's front.
 // The best of all was offered to the front of the search that found it, so
 // the merged front reaches it, and each row scores as its text: the rows

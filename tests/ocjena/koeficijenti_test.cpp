@@ -17,6 +17,7 @@
 #include "podrska/podrska.h"
 #include "stanje/stanje.h"
 #include "tree/cvor.h"
+#include "tree/gradivo_funkcije.h"
 #include "tree/konstante_funkcije.h"
 #include "tree/prijenos.h"
 #include "tree/vrsta_cvora.h"
@@ -129,6 +130,46 @@ TEST_F(KoeficijentiTest, TheScoreIsThatOfTheFormulaWithItsCoefficientsWrittenIn)
   EXPECT_GT(kostura, 0) << "no tree of several terms";
   EXPECT_GT(kvocijenata, 0) << "no quotient at a root";
   EXPECT_GT(kvadrata, 0) << "no quotient over the square of its denominator";
+}
+
+// Trees that hold f's own subexpressions, as a fitting search draws them,
+// score as the formula they hand on does through the evaluator, to the bit,
+// here and as another process reads it; x times exp(-x^2/2) is the
+// derivative of that f, its factor -1.
+TEST_F(KoeficijentiTest, TreesWithFsSubexpressionsScoreAsTheirTexts) {
+  omoguci({"+", "-", "*", "/", "^", "sin", "cos", "ln", "exp"});
+  const struct {
+    const char* f;
+    double a, b;
+  } uzorci[] = {{"exp(-x^2/2)", -1, 1}, {"exp(x)/(2+cos(x))", 0, 1}, {"sin(x)+sin(x+x^2)", -1, 1}};
+  vrsta.dubina = 5;
+  PrimljeneKonstante primljene;
+  for (const auto& u : uzorci) {
+    SCOPED_TRACE(u.f);
+    uzorakOd(u.f, u.a, u.b);
+    vrsta.gradivo = GradivoFunkcije(u.f);
+    ASSERT_FALSE(vrsta.gradivo.stabla.empty());
+    const std::string cijela = vrsta.gradivo.stabla.back()->ToStr();
+    int sGradivom = 0;
+    for (int i = 0; i < 300; ++i) {
+      Jedinka j(vrsta);
+      Cvor* formula = LinearnoStablo(j.korijen, vrsta);
+      sGradivom += j.korijen->ToStr().find(cijela) != std::string::npos;
+      EXPECT_EQ(bitovi(j.dobrota), bitovi(DobrotaSrednjihStabla(formula))) << formula->ToStr();
+      Cvor* procitana = ProcitajStablo(ZapisiStablo(formula), primljene);
+      ASSERT_NE(procitana, nullptr) << ZapisiStablo(formula);
+      EXPECT_EQ(bitovi(DobrotaSrednjihStabla(procitana)), bitovi(j.dobrota)) << formula->ToStr();
+      Pusti(procitana);
+      Pusti(formula);
+    }
+    EXPECT_GT(sGradivom, 0) << "no random tree holds f whole";
+    konstante.erase(konstante.begin() + 1, konstante.end());
+  }
+  uzorakOd("exp(-x^2/2)", -1, 1);
+  vrsta.gradivo = GradivoFunkcije("exp(-x^2/2)");
+  Cvor* t = op("*", {x(), new Cvor(vrsta.gradivo.stabla.back())});
+  naRaziniSKoeficijentima(t, {0, -1});
+  Pusti(t);
 }
 
 // Right terms with wrong factors become the derivative to rounding: a sum of
