@@ -1,7 +1,6 @@
 #include "ocjena/koeficijenti.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
@@ -17,6 +16,7 @@
 #include "ocjena/kazna.h"
 #include "ocjena/vrednovanje.h"
 #include "stanje/stanje.h"
+#include "tree/konstante_funkcije.h"
 #include "tree/prijenos.h"
 
 namespace {
@@ -783,17 +783,11 @@ PrimljeneKonstante& upisaneKonstante() {
   return k;
 }
 
-// The text of a coefficient that reads back to its every bit, in digits and
-// a point only, as every constant of a tree is written: the shortest such.
-std::string tekst(double c) {
-  char b[400];
-  const auto r = std::to_chars(b, b + sizeof b, c, std::chars_format::fixed);
-  return std::string(b, r.ptr);
-}
-
+// A coefficient written as every constant of a tree is: the shortest text
+// in digits and a point that reads back to its every bit.
 Cvor* konstanta(double c) {
   Cvor* n = new Cvor();
-  n->vrsta = upisaneKonstante().vrsta(tekst(c));
+  n->vrsta = upisaneKonstante().vrsta(TekstKonstante(c));
   return n;
 }
 

@@ -107,7 +107,7 @@ class Citac {
     pusti(a);
     pusti(b);
     if (d.stablo && imaX(d.stablo)) {
-      ponudi(d.stablo);
+      ponudi(new Cvor(d.stablo));
       if (operanada == 1) ponudiDrugu(d.stablo);
     }
     return d;
@@ -126,14 +126,15 @@ class Citac {
     c->djeca.push_back(new Cvor(poziv->djeca[0]));
     OblikStabla(c);
     ponudi(c);
-    Pusti(c);
   }
 
-  void ponudi(const Cvor* n) {
-    if (gradivo.stabla.size() >= NAJVISE_GRADIVA || !ponudeni.insert(n->ToStr()).second) return;
-    Cvor* c = new Cvor(n);
-    OblikStabla(c);
-    gradivo.stabla.push_back(c);
+  // Offers `n`, a tree of its own whose shape is known, once; or lets go of it.
+  void ponudi(Cvor* n) {
+    if (gradivo.stabla.size() >= NAJVISE_GRADIVA || !ponudeni.insert(n->ToStr()).second) {
+      Pusti(n);
+      return;
+    }
+    gradivo.stabla.push_back(n);
   }
 
   Dio izraz(int dubina) {
